@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/base/delegate.h"
+
+#include <optional>
+#include <string>
+
+namespace Engine {
+
+enum class Reachability { None, Carrier, Local };
+
+/// The process as the game sees it: where it runs, and the events of its life. Main thread only.
+class Application {
+public:
+    /// Filled in by the host before the first frame.
+    struct Environment {
+        std::string packagePath;        ///< The installation package.
+        std::string persistentDataPath; ///< The writable folder that outlasts the process.
+        std::string buildId;            ///< A text that changes with every build.
+        Reachability reachability = Reachability::Local;
+        bool isHeadless = true;
+        bool keepScreenAwake = false; ///< Set by the game, and followed by the host.
+    };
+
+    static Environment& Current();
+
+    /// Asks the host to end after this frame. The first request's code holds.
+    static void Quit(int exitCode = 0);
+    static std::optional<int> RequestedExitCode();
+
+    /// Tell the components of all active objects.
+    static void NotifyPause(bool paused);
+    static void NotifyFocus(bool focused);
+
+    /// Raised at quit after the components were told, while everything still stands.
+    static Event<>& OnQuit();
+
+    /// Registers the release of a process-wide service. These run last to first, after all scenes are gone.
+    static void AtShutdown(Action release);
+
+    /// Ends the application, between frames: the quit event, then the scenes, the services, and the pool's threads.
+    static void Shutdown();
+};
+
+} // namespace Engine
