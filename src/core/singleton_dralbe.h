@@ -15,14 +15,15 @@ template <class T>
 class SingletonDralbe : public Engine::SceneComponent {
 public:
     static Engine::Ref<T> GetInstance() {
-        if (instance_) return instance_;
+        Engine::Ref<T>& instance = StoredInstance();
+        if (instance) return instance;
         const std::scoped_lock lock(syslock_);
-        if (!instance_) {
+        if (!instance) {
             const Engine::Ref<Engine::SceneObject> object = Engine::SceneObject::New(Engine::FullTypeName(typeid(T)));
             object->KeepAcrossScenes();
-            instance_ = object->template AddComponent<T>();
+            instance = object->template AddComponent<T>();
         }
-        return instance_;
+        return instance;
     }
 
     /// For the derived class to set itself up and to let go.
@@ -31,7 +32,11 @@ public:
 
 private:
     // Never destroyed: the process may end with the object still standing, after the engine's statics are gone.
-    static inline Engine::Ref<T>& instance_ = *new Engine::Ref<T>;
+    static Engine::Ref<T>& StoredInstance() {
+        static auto& stored = *new Engine::Ref<T>;
+        return stored;
+    }
+
     static inline std::mutex syslock_;
 };
 
