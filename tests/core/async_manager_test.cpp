@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 
 #include <mutex>
+#include <numeric>
 #include <stdexcept>
 #include <thread>
 
@@ -162,27 +163,36 @@ TEST(AsyncManager, LogsAMiddleStepThatFailsAndLetsTheTaskGo) {
 }
 
 TEST(SystemMessageQueue, HandsMessagesOverInOrderFromAnyThread) {
+    struct Numbered final : IInternalMessage {
+        Numbered(int producer, int index) : producer(producer), index(index) {}
+        int GetMessageId() const override { return producer; }
+        int producer;
+        int index;
+    };
     SystemMessageQueue& queue = SystemMessageQueue::Instance();
     EXPECT_EQ(queue.Poll(), nullptr);
-    constexpr int kPerThread = 500;
+    constexpr int kProducers = 3;
+    constexpr int kPerProducer = 500;
     std::vector<std::thread> producers;
-    for (int producer = 0; producer < 3; ++producer) {
+    for (int producer = 0; producer < kProducers; ++producer) {
         producers.emplace_back([&queue, producer] {
-            for (int i = 0; i < kPerThread; ++i) {
-                queue.Offer(std::make_unique<AsyncTaskMessage>(static_cast<AsyncState>(producer), nullptr));
-            }
+            for (int i = 0; i < kPerProducer; ++i) queue.Offer(std::make_unique<Numbered>(producer, i));
         });
     }
-    std::vector<int> seen;
-    while (seen.size() < 3 * kPerThread) {
+    // Each producer's messages come out in the order in which it offered them.
+    std::vector<std::vector<int>> seen(kProducers);
+    for (int taken = 0; taken < kProducers * kPerProducer;) {
         if (const auto message = queue.Poll()) {
-            seen.push_back(static_cast<int>(dynamic_cast<const AsyncTaskMessage&>(*message).State()));
+            const auto& numbered = dynamic_cast<const Numbered&>(*message);
+            seen.at(numbered.producer).push_back(numbered.index);
+            ++taken;
         }
     }
     for (std::thread& producer : producers) producer.join();
     EXPECT_EQ(queue.GetCount(), 0);
-    EXPECT_EQ(std::count(seen.begin(), seen.end(), 0), kPerThread);
-    EXPECT_EQ(std::count(seen.begin(), seen.end(), 2), kPerThread);
+    std::vector<int> expected(kPerProducer);
+    std::iota(expected.begin(), expected.end(), 0);
+    EXPECT_THAT(seen, testing::Each(expected));
 }
 
 TEST(AppRoot, CountsItsFramesAndContinuesTasksInTheFrameAfterTheirMiddleStep) {

@@ -16,7 +16,6 @@ namespace {
 
 using Engine::Action;
 using Engine::Ref;
-using Engine::SceneObject;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using Testing::StepFrames;
@@ -29,8 +28,8 @@ std::vector<std::string> TakeCalls() {
 
 /// Callbacks that are bound methods, as the framework's subscribers register them.
 struct Listener {
-    void Tick() { calls.push_back(name); }
-    void Flag(bool value) { calls.push_back(name + (value ? " true" : " false")); }
+    void Tick() const { calls.push_back(name); }
+    void Flag(bool value) const { calls.push_back(name + (value ? " true" : " false")); }
 
     Action TickCallback() { return {this, &Listener::Tick}; }
     TarnCore::BoolCallback FlagCallback() { return {this, &Listener::Flag}; }
@@ -39,7 +38,7 @@ struct Listener {
 };
 
 Action Note(std::string name) {
-    return [name] { calls.push_back(name); };
+    return [name = std::move(name)] { calls.push_back(name); };
 }
 
 TEST(TarnCore, IsOnePersistentObjectNamedTarnCore) {

@@ -27,7 +27,9 @@ protected:
     static void Step(int frames = 1) { StepFrames(frames, kStep); }
 
     Timer::Callback Fire(std::string name) {
-        return [this, name] { calls.push_back(name + " at " + std::to_string(Core::TimeUtil::NowTime())); };
+        return [this, name = std::move(name)] {
+            calls.push_back(name + " at " + std::to_string(Core::TimeUtil::NowTime()));
+        };
     }
 
     std::vector<std::string> Take() { return std::exchange(calls, {}); }
