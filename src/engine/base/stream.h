@@ -23,7 +23,10 @@ public:
     virtual bool CanSeek() const = 0;
     virtual bool CanWrite() const = 0;
 
-    /// The whole length in bytes. Only a stream that can seek is sure to know it.
+    /// Whether `Length` answers. Every stream that can seek knows its length; some others do too.
+    virtual bool HasLength() const { return CanSeek(); }
+
+    /// The whole length in bytes.
     virtual std::int64_t Length() const;
     virtual std::int64_t Position() const;
     void SetPosition(std::int64_t position) { Seek(position, SeekOrigin::Begin); }
