@@ -2,15 +2,13 @@
 
 #include "engine/base/errors.h"
 
-#include <string>
-
 namespace Tarn {
 
-/// The framework's own error: a misuse or a configuration fault that the caller must fix. The message is optional.
+/// The framework's own error: a misuse or a configuration fault that the caller must fix. The message is optional,
+/// and may be a format with its arguments.
 class TarnException : public Engine::Error {
 public:
-    TarnException() = default;
-    explicit TarnException(const std::string& message) : Engine::Error(message) {}
+    using Engine::Error::Error;
 };
 
 namespace Core {
