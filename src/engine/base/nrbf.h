@@ -141,9 +141,11 @@ private:
 /// The inline records of a stream nest no deeper than this.
 inline constexpr int kDeepestNesting = 64;
 
-/// A stream makes at most this many member values and array elements for each of its bytes. Real streams make fewer
-/// than one, but runs of nulls are stored in a few bytes, and this bounds what they can claim.
-inline constexpr int kValuesPerByte = 4;
+/// The array elements of a stream number at most `kElementsPerByte` for each of its bytes, plus `kElementsAnyStream`.
+/// Real streams hold fewer than one for each byte, but a run of nulls takes a few bytes whatever its length, and this
+/// bounds what runs can claim.
+inline constexpr int kElementsPerByte = 4;
+inline constexpr int kElementsAnyStream = 65536;
 
 /// Reads one stream, which must hold the whole object graph. `source` names it in errors. Damaged input, or lengths
 /// and counts that the input cannot hold, give a `FormatError`; what follows the end record is not read.

@@ -132,7 +132,9 @@ bool IsUtf8(std::string_view text) {
 class Parser {
 public:
     Parser(ByteView bytes, Graph& graph)
-        : bytes_(bytes), graph_(graph), budget_(static_cast<std::uint64_t>(bytes.size()) * kValuesPerByte) {}
+        : bytes_(bytes),
+          graph_(graph),
+          budget_(static_cast<std::uint64_t>(bytes.size()) * kElementsPerByte + kElementsAnyStream) {}
 
     std::int32_t Run() {
         const std::int32_t root = ReadHeader();

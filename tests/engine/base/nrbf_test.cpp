@@ -266,10 +266,10 @@ TEST(NrbfReader, RejectsDamagedStreamsWithAClearError) {
 }
 
 TEST(NrbfReader, BoundsAllArraysTogetherByTheSizeOfTheStream) {
-    // Each array is a few bytes that claim 100 nulls; a stream of 46 bytes may hold 184 elements.
+    // Each array is a few bytes that claim 40,000 nulls; a stream of 46 bytes may hold 65,720 elements.
     const auto arrays = [](int count) {
         Stream stream;
-        for (int i = 1; i <= count; ++i) stream.Byte(16).Int(i).Int(100).Byte(14).Int(100);
+        for (int i = 1; i <= count; ++i) stream.Byte(16).Int(i).Int(40000).Byte(14).Int(40000);
         stream.End();
         // What follows the end is not read, but counts for the size.
         if (count == 1) stream.Raw({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
@@ -277,6 +277,7 @@ TEST(NrbfReader, BoundsAllArraysTogetherByTheSizeOfTheStream) {
     };
     ASSERT_EQ(arrays(1).Data().size(), 46U);
     ASSERT_EQ(arrays(2).Data().size(), 46U);
+    EXPECT_EQ(46 * kElementsPerByte + kElementsAnyStream, 65720);
     EXPECT_EQ(ErrorOf(arrays(1)), "read");
     EXPECT_THAT(ErrorOf(arrays(2)), HasSubstr("more array elements than the stream can hold"));
 }
