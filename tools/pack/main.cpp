@@ -1,4 +1,4 @@
-#include "pack/pack.h"
+#include "tools/pack/pack.h"
 
 #include <fmt/core.h>
 

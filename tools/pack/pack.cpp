@@ -1,4 +1,4 @@
-#include "pack/pack.h"
+#include "tools/pack/pack.h"
 
 #include "core/filesystem/inner_package.h"
 #include "core/filesystem/vfile_index_generated.h"
@@ -157,7 +157,8 @@ std::vector<PackageFile> ReadContentFolder(const std::string& contentFolder, con
             continue;
         }
         ConvertedFile converted = converter->convert(source, bytes);
-        files.push_back({std::move(converted.virtualPath), std::move(converted.bytes)});
+        if (!converted.virtualPath.empty())
+            files.push_back({std::move(converted.virtualPath), std::move(converted.bytes)});
     }
     return files;
 }

@@ -13,7 +13,7 @@
 /// their own, so that every byte of the package can be read in place. Any thread, one package at a time.
 namespace Tarn::Pack {
 
-/// What the package holds in place of one file of the content folder.
+/// What the package holds in place of one file of the content folder; nothing, for an empty path.
 struct ConvertedFile {
     std::string virtualPath;
     Engine::Bytes bytes;

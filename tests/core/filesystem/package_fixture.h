@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/base/text.h"
-#include "pack/pack.h"
+#include "tools/pack/pack.h"
 
 #include "support/temp_folder.h"
 

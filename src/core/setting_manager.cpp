@@ -1,0 +1,98 @@
+#include "core/setting_manager.h"
+
+#include "core/tarn_exception.h"
+#include "core/tarn_setting.h"
+#include "core/vfile_setting.h"
+
+#include <map>
+#include <set>
+#include <typeindex>
+#include <utility>
+
+namespace Tarn {
+namespace {
+
+struct Entry {
+    std::string path;
+    bool buildWith = true;
+    std::unique_ptr<ISetting> (*load)(const std::optional<Engine::Bytes>&, const std::string&) = nullptr;
+    std::unique_ptr<ISetting> setting;
+};
+
+struct Registry {
+    bool started = false;
+    std::map<std::type_index, Entry> entries;
+    std::vector<ISetting*> dirty;
+    std::set<const ISetting*> dirtySet;
+    SettingFileReader read;
+};
+
+Registry& TheRegistry() {
+    // The records live as long as the process: handlers and callers keep their addresses.
+    static Registry& registry = *new Registry;
+    return registry;
+}
+
+/// The registry, with the framework's own types registered on its first use.
+Registry& Registered() {
+    Registry& registry = TheRegistry();
+    if (!std::exchange(registry.started, true)) {
+        SettingManager::Register<TarnSetting>("TarnSetting/TarnSetting", true);
+        SettingManager::Register<VFileSetting>("TarnSetting/VFileSetting", false);
+    }
+    return registry;
+}
+
+Entry& EntryOf(const std::type_info& type) {
+    Registry& registry = Registered();
+    const auto found = registry.entries.find(type);
+    if (found == registry.entries.end()) {
+        throw TarnException("Setting '{}' hasn't been registered.", Engine::SimpleTypeName(type));
+    }
+    return found->second;
+}
+
+} // namespace
+
+void SettingManager::Add(const std::type_info& type, std::string filePath, bool buildWith, Loader load) {
+    Registry& registry = Registered();
+    if (registry.entries.contains(type)) {
+        throw Engine::ArgumentError("Setting '{}' is already registered.", Engine::SimpleTypeName(type));
+    }
+    registry.entries.emplace(type, Entry{std::move(filePath), buildWith, load, nullptr});
+}
+
+ISetting& SettingManager::Find(const std::type_info& type) {
+    Entry& entry = EntryOf(type);
+    if (entry.setting) return *entry.setting;
+    const SettingFileReader& read = TheRegistry().read;
+    if (!read) throw Engine::InvalidOperationError("SettingManager has no file reader for '{}'.", entry.path);
+    std::unique_ptr<ISetting> setting = entry.load(read(entry.path), entry.path);
+    setting->Initialize();
+    entry.setting = std::move(setting);
+    return *entry.setting;
+}
+
+void SettingManager::SetDirty(ISetting& setting) {
+    EntryOf(typeid(setting));
+    Registry& registry = TheRegistry();
+    if (registry.dirtySet.insert(&setting).second) registry.dirty.push_back(&setting);
+}
+
+const std::string& SettingManager::PathOf(const std::type_info& type) {
+    return EntryOf(type).path;
+}
+
+bool SettingManager::BuiltWith(const std::type_info& type) {
+    return EntryOf(type).buildWith;
+}
+
+const std::vector<ISetting*>& SettingManager::DirtySettings() {
+    return Registered().dirty;
+}
+
+void SettingManager::SetFileReader(SettingFileReader reader) {
+    Registered().read = std::move(reader);
+}
+
+} // namespace Tarn
