@@ -4,7 +4,7 @@
 #include "core/system_message_queue.h"
 #include "core/timers.h"
 #include "engine/base/thread_pool.h"
-#include "engine/scene/scene_object.h"
+#include "engine/scene/scene.h"
 #include "support/frames.h"
 #include "support/log_capture.h"
 
@@ -198,6 +198,7 @@ TEST(SystemMessageQueue, HandsMessagesOverInOrderFromAnyThread) {
 TEST(AppRoot, CountsItsFramesAndContinuesTasksInTheFrameAfterTheirMiddleStep) {
     const Engine::Ref<Core::AppRoot> root = Engine::SceneObject::New("AppRoot")->AddComponent<Core::AppRoot>();
     EXPECT_EQ(Core::AppRoot::Instance(), root);
+    EXPECT_EQ(root->Owner()->GetScene(), Engine::Scene::Persistent());
     EXPECT_EQ(root->FrameNumber(), 0);
 
     const auto task = FullTask();
