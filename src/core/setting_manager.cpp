@@ -1,5 +1,6 @@
 #include "core/setting_manager.h"
 
+#include "core/filesystem/vfile_system.h"
 #include "core/tarn_exception.h"
 #include "core/tarn_setting.h"
 #include "core/vfile_setting.h"
@@ -19,12 +20,18 @@ struct Entry {
     std::unique_ptr<ISetting> setting;
 };
 
+// A file that neither package holds is no error: its record is the default one.
+std::optional<Engine::Bytes> ReadThroughFileSystem(std::string_view virtualPath) {
+    if (!Core::FileSystem::VFileSystem::ExistsFile(virtualPath)) return std::nullopt;
+    return Core::FileSystem::VFileSystem::ReadAllBytes(virtualPath);
+}
+
 struct Registry {
     bool started = false;
     std::map<std::type_index, Entry> entries;
     std::vector<ISetting*> dirty;
     std::set<const ISetting*> dirtySet;
-    SettingFileReader read;
+    SettingFileReader read = &ReadThroughFileSystem;
 };
 
 Registry& TheRegistry() {
@@ -66,7 +73,6 @@ ISetting& SettingManager::Find(const std::type_info& type) {
     Entry& entry = EntryOf(type);
     if (entry.setting) return *entry.setting;
     const SettingFileReader& read = TheRegistry().read;
-    if (!read) throw Engine::InvalidOperationError("SettingManager has no file reader for '{}'.", entry.path);
     std::unique_ptr<ISetting> setting = entry.load(read(entry.path), entry.path);
     setting->Initialize();
     entry.setting = std::move(setting);

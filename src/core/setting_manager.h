@@ -55,7 +55,7 @@ public:
     /// The records marked as changed, in the order of marking.
     static const std::vector<ISetting*>& DirtySettings();
 
-    /// Where the files come from. Until this is called, loading a record is an `Engine::InvalidOperationError`.
+    /// Where the files come from: the virtual file system unless another reader is set.
     static void SetFileReader(SettingFileReader reader);
 
 private:

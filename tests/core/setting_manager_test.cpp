@@ -1,10 +1,13 @@
 #include "core/setting_manager.h"
+#include "core/filesystem/outer_package.h"
 #include "core/tarn_exception.h"
 #include "core/tarn_setting.h"
 #include "core/vfile_setting.h"
 #include "engine/base/file.h"
 
+#include "engine/scene/application.h"
 #include "support/paths.h"
+#include "support/temp_folder.h"
 
 #include <gmock/gmock.h>
 
@@ -131,8 +134,16 @@ TEST(SettingManager, KnowsOnlyRegisteredTypesEachUnderOnePath) {
     EXPECT_FALSE(SettingManager::IsBuiltWith<VFileSetting>());
 }
 
-TEST(SettingManager, RefusesToLoadBeforeItHasAFileReader) {
-    EXPECT_THROW(SettingManager::Get<TarnSetting>(), Engine::InvalidOperationError);
+TEST(SettingManager, ReadsThroughTheVirtualFileSystemUnlessToldOtherwise) {
+    const Testing::TempFolder data;
+    Engine::Application::Current().persistentDataPath = data.Path();
+    Core::FileSystem::OuterPackage::Init();
+    const Engine::Bytes record = Fixture("VFileSetting");
+    data.Write("OuterPackage/TarnSetting/VFileSetting", Engine::AsText(record));
+
+    EXPECT_THAT(Items(*SettingManager::Get<VFileSetting>().m_listCustomIncludeBuildPath),
+                ElementsAre("Data", "LuaProject/UI", std::nullopt));
+    EXPECT_THAT(Items(SettingManager::Get<TarnSetting>().GetSearchPaths()), IsEmpty());
 }
 
 TEST(SettingManager, MarksARecordChangedOnceWhateverChangesItsLists) {
