@@ -1,0 +1,22 @@
+#include "network/lua/lua_byte_session.h"
+
+#include "network/network_manager.h"
+
+namespace Tarn::Framework::Network::Lua {
+
+LuaByteSession::LuaByteSession() {
+    sender_.Init(this);
+    SetReceiver(&receiver_);
+    SetSendBuffer(&sender_.GetBuffer());
+}
+
+LuaByteSession::~LuaByteSession() {
+    // The threads use the receiver and the ring, which go before the base class does.
+    Abandon();
+}
+
+LuaByteSession* LuaByteSession::New() {
+    return &NetworkManager::Keep(std::make_unique<LuaByteSession>());
+}
+
+} // namespace Tarn::Framework::Network::Lua

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+namespace Tarn::Framework::Network {
+
+class Session;
+
+/// The registry of every session: from the first session on, it steps them all once a frame from `TarnCore`'s update
+/// list, disconnects the connected ones from its quit list, and stops every session's threads before the pool's
+/// threads are joined at the end of the process. Main thread.
+class NetworkManager {
+public:
+    NetworkManager() = delete;
+
+    /// Called by the `Session` constructor and destructor.
+    static void RegisterSession(Session& session);
+    static void UnregisterSession(Session& session);
+
+    /// Keeps a session until the process ends, for owners such as scripts that may drop theirs.
+    template <class T>
+    static T& Keep(std::unique_ptr<T> session) {
+        T& kept = *session;
+        KeepSession(std::move(session));
+        return kept;
+    }
+
+    /// The sessions in construction order.
+    static const std::vector<Session*>& Sessions();
+
+private:
+    /// `Update` of every session in list order; a session made during the pass is stepped in it too.
+    static void UpdateSessions();
+
+    /// Disconnects every connected session.
+    static void OnApplicationQuit();
+
+    static void KeepSession(std::unique_ptr<Session> session);
+    static void Stop();
+};
+
+} // namespace Tarn::Framework::Network
