@@ -1,6 +1,7 @@
 #include "engine/content/bundle.h"
 
 #include "engine/base/log.h"
+#include "engine/scene/application.h"
 
 #include <algorithm>
 
@@ -8,11 +9,24 @@ namespace Engine {
 namespace {
 
 /// Loaded bundles by age, and folders, which no name reaches.
-std::vector<Bundle*> bundles;
-std::vector<Bundle*> folders;
+std::vector<Ref<Bundle>> bundles;
+std::vector<Ref<Bundle>> folders;
 
 /// Objects of bundles unloaded without them, with their own reference counts.
 std::vector<std::pair<Ref<Object>, int>> leftBehind;
+
+/// Bundles are closed before the process ends, while the engine still stands.
+void CloseAtShutdown() {
+    static const bool registered = [] {
+        Application::AtShutdown([] {
+            for (const Ref<Bundle>& bundle : std::vector(bundles)) bundle->Unload(true);
+            for (const Ref<Bundle>& folder : std::vector(folders)) folder->Unload(true);
+            for (auto& [object, own] : std::exchange(leftBehind, {})) DestroyImmediate(object);
+        });
+        return true;
+    }();
+    static_cast<void>(registered);
+}
 
 std::string DescribeFailure(const std::exception_ptr& failure) {
     try {
@@ -58,7 +72,7 @@ std::vector<Ref<Object>> AssetRequest::AllAssets() {
 
 Ref<AssetRequest> AssetRequest::FindingNothing() {
     auto request = Make<AssetRequest>();
-    
+
     request->Start(nullptr, 0);
     return request;
 }
@@ -108,23 +122,26 @@ Ref<Bundle> Bundle::Register(std::shared_ptr<const BundleTable> table) {
                    table->source->Name());
         return nullptr;
     }
+    CloseAtShutdown();
     auto bundle = Make<Bundle>(std::move(table));
-    bundles.push_back(bundle.Get());
+    bundles.push_back(bundle);
     return bundle;
 }
 
 Ref<Bundle> Bundle::OpenFolder(const std::string& readPath, std::int64_t offset) {
+    CloseAtShutdown();
     auto folder = Make<Bundle>(ReadBundleTable(OpenContent(readPath), offset));
-    folders.push_back(folder.Get());
+    folders.push_back(folder);
     return folder;
 }
 
 std::vector<Ref<Bundle>> Bundle::Loaded() {
-    return {bundles.begin(), bundles.end()};
+    return bundles;
 }
 
 Ref<Bundle> Bundle::Find(std::string_view name) {
-    const auto found = std::find_if(bundles.begin(), bundles.end(), [&](const Bundle* b) { return b->Name() == name; });
+    const auto found =
+        std::find_if(bundles.begin(), bundles.end(), [&](const Ref<Bundle>& b) { return b->Name() == name; });
     return found == bundles.end() ? nullptr : *found;
 }
 
@@ -215,8 +232,9 @@ void Bundle::Unload(bool unloadAllLoadedObjects) {
 }
 
 void Bundle::OnDestroy() {
-    std::erase(bundles, this);
-    std::erase(folders, this);
+    const auto isThis = [id = InstanceId()](const Ref<Bundle>& b) { return b.InstanceId() == id; };
+    std::erase_if(bundles, isThis);
+    std::erase_if(folders, isThis);
     // Destroyed without `Unload`: its objects stay for as long as they are used.
     for (auto& [entry, made] : std::exchange(loaded_, {})) {
         if (made.object) leftBehind.emplace_back(std::move(made.object), made.ownReferences);
@@ -224,8 +242,8 @@ void Bundle::OnDestroy() {
 }
 
 void Bundle::UnloadUnusedAssets() {
-    for (Bundle* bundle : std::vector<Bundle*>(bundles)) bundle->DropUnused();
-    for (Bundle* folder : std::vector<Bundle*>(folders)) folder->DropUnused();
+    for (const Ref<Bundle>& bundle : std::vector(bundles)) bundle->DropUnused();
+    for (const Ref<Bundle>& folder : std::vector(folders)) folder->DropUnused();
     // Destroying one object may free another, so the list is walked until nothing changes.
     for (bool dropped = true; dropped;) {
         dropped = false;
@@ -295,7 +313,8 @@ Ref<Object> Bundle::Create(std::size_t entry, const AssetKind::Prepared& prepare
     Ref<Object> object = AssetKinds::Find(asset.kind)->create(prepared, context);
     if (!object) return nullptr;
     // Counted while `object` is the one reference from outside, as the table's will be.
-    loaded_[entry] = {object, object->ReferenceCount()};
+    const int ownReferences = object->ReferenceCount();
+    loaded_[entry] = {object, ownReferences};
     return object;
 }
 

@@ -95,7 +95,8 @@ public:
     std::vector<std::string> GetAllAssetNames() const;
     std::vector<std::string> GetAllScenePaths() const;
 
-    /// The first asset of that name whose object is a `type` (any, when null), or nothing. A damaged asset logs an error.
+    /// The first asset of that name whose object is a `type` (any, when null), or nothing. A damaged asset logs an
+    /// error.
     Ref<Object> LoadAsset(std::string_view name, const Type* type = nullptr);
     template <class T>
     Ref<T> LoadAsset(std::string_view name) {

@@ -1,7 +1,7 @@
 #include "engine/content/bundle_manifest.h"
 
-#include "engine/base/type.h"
 #include "engine/base/text.h"
+#include "engine/base/type.h"
 
 #include <nlohmann/json.hpp>
 
