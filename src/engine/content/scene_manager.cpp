@@ -68,6 +68,8 @@ Ref<SceneOperation> SceneManager::LoadSceneAsync(const std::string& path, LoadSc
     }
     auto operation = Make<SceneOperation>();
     auto read = std::make_shared<AssetKind::Prepared>();
+    const std::shared_ptr<const BundleTable> table = source->table;
+    const std::size_t entry = source->entry;
     operation->finish_ = [source = std::move(*source), path, mode, read](SceneOperation& self) {
         if (self.Failure()) {
             try {
@@ -79,10 +81,12 @@ Ref<SceneOperation> SceneManager::LoadSceneAsync(const std::string& path, LoadSc
         }
         self.scene_ = Build(source, path, PreparedJson(*read), mode);
     };
-    const std::shared_ptr<const BundleTable> table = source->table;
-    const BundleEntry& entry = table->entries[source->entry];
-    operation->Start([table, &entry, read](LoadJob&) { *read = PrepareJson(table->ReadEntry(entry), entry.name); },
-                     priority);
+    operation->Start(
+        [table, entry, read](LoadJob&) {
+            const BundleEntry& scene = table->entries[entry];
+            *read = PrepareJson(table->ReadEntry(scene), scene.name);
+        },
+        priority);
     return operation;
 }
 
