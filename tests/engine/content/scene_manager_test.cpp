@@ -102,6 +102,8 @@ TEST_F(SceneManagerTest, ScenesOfTheResourcesFolderAreFoundByPath) {
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->Name(), "Menu");
     EXPECT_EQ(menu->Roots()[0]->Name(), "Title");
+    // A path with the folder's own name in front finds it too.
+    EXPECT_TRUE(SceneManager::LoadScene("Resources/Scenes/Menu"));
 }
 
 TEST_F(SceneManagerTest, ASceneThatCannotBeBuiltLeavesNoSceneBehind) {

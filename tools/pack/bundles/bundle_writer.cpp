@@ -191,16 +191,7 @@ void WriteFile(const std::string& path, const Bytes& bytes) {
     Engine::WriteFileAtomically(path, bytes);
 }
 
-} // namespace
-
-void CheckBundleName(const std::string& name) {
-    const bool fits = Engine::IsContainedPath(name) && name.find_first_of(":\r\n") == std::string::npos;
-    if (!fits) throw Engine::ArgumentError("\"{}\" cannot name a bundle.", name);
-}
-
-BundleContent ReadBundle(const std::string& contentFolder, const BundlePlan& plan,
-                         const std::vector<BundlePlan>& others) {
-    const AssetIndex index = IndexPlans(contentFolder, others);
+BundleContent ReadPlanned(const std::string& contentFolder, const BundlePlan& plan, const AssetIndex& index) {
     const BundleReader reader(contentFolder, plan.name, index);
     const std::vector<std::string> files = ListFiles(contentFolder, plan.paths);
     const std::set<std::string> pictures = reader.AtlasPictures(files);
@@ -218,11 +209,24 @@ BundleContent ReadBundle(const std::string& contentFolder, const BundlePlan& pla
     return content;
 }
 
+} // namespace
+
+void CheckBundleName(const std::string& name) {
+    const bool fits = Engine::IsContainedPath(name) && name.find_first_of(":\r\n") == std::string::npos;
+    if (!fits) throw Engine::ArgumentError("\"{}\" cannot name a bundle.", name);
+}
+
+BundleContent ReadBundle(const std::string& contentFolder, const BundlePlan& plan,
+                         const std::vector<BundlePlan>& others) {
+    return ReadPlanned(contentFolder, plan, IndexPlans(contentFolder, others));
+}
+
 Engine::BundleManifest::Graph WriteBundles(const std::string& contentFolder, const std::vector<BundlePlan>& plans,
                                            const std::string& outputFolder) {
+    const AssetIndex index = IndexPlans(contentFolder, plans);
     Engine::BundleManifest::Graph graph;
     for (const BundlePlan& plan : plans) {
-        const BundleContent content = ReadBundle(contentFolder, plan, plans);
+        const BundleContent content = ReadPlanned(contentFolder, plan, index);
         std::vector<std::string> dependencies;
         for (const BundleContent::Asset& asset : content.assets) {
             BundleReader::AddDependencies(asset, plan.name, dependencies);
