@@ -1,0 +1,95 @@
+#pragma once
+
+#include "engine/content/texture.h"
+
+#include "engine/base/delegate.h"
+#include "engine/base/math.h"
+
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+/// A rectangle of a texture that is drawn as a picture of its own. Main thread only.
+class Sprite final : public Object {
+public:
+    Sprite() = default;
+    Sprite(std::string name, Ref<Texture> texture, Rect rect, Vector2 pivot);
+
+    const Ref<Texture>& GetTexture() const { return texture_; }
+
+    /// In pixels of the texture, from its top left corner.
+    const Rect& GetRect() const { return rect_; }
+
+    /// Where the sprite is held, as parts of its size from its bottom left corner.
+    Vector2 Pivot() const { return pivot_; }
+
+private:
+    Ref<Texture> texture_;
+    Rect rect_;
+    Vector2 pivot_{0.5F, 0.5F};
+};
+
+/// Sprites packed into one texture, which interface elements find by the atlas's name. An atlas that exists is known
+/// to `SpriteAtlasManager` for as long as it lives. Main thread only.
+class SpriteAtlas final : public Object {
+public:
+    struct Frame {
+        std::string name;
+        Rect rect;
+        Vector2 pivot{0.5F, 0.5F};
+    };
+
+    SpriteAtlas() = default;
+    SpriteAtlas(std::string name, Ref<Texture> texture, std::vector<Frame> frames);
+    ~SpriteAtlas() override;
+
+    const Ref<Texture>& GetTexture() const { return texture_; }
+    int SpriteCount() const { return static_cast<int>(frames_.size()); }
+    const std::vector<Frame>& Frames() const { return frames_; }
+
+    /// A new sprite object for the named frame, or nothing when the atlas has none of that name.
+    Ref<Sprite> GetSprite(std::string_view name) const;
+
+    /// A new sprite for each frame, in the atlas's order.
+    std::vector<Ref<Sprite>> GetSprites() const;
+
+    /// Whether the sprite was cut from this atlas.
+    bool CanBindTo(const Ref<Sprite>& sprite) const;
+
+private:
+    void OnDestroy() override;
+
+    Ref<Texture> texture_;
+    std::vector<Frame> frames_;
+};
+
+/// Where interface elements get the atlases they name. An atlas that is not loaded when an element asks for it is
+/// requested through `AtlasRequested`: its handler loads the atlas and hands it to the callback, or leaves the request
+/// unanswered. Main thread only.
+class SpriteAtlasManager {
+public:
+    using Answer = Delegate<void(Ref<SpriteAtlas>)>;
+
+    /// Raised with the atlas's name and the callback to hand it to.
+    static Event<std::string, Answer>& AtlasRequested();
+
+    /// Raised when an atlas is handed to an element that had asked for it.
+    static Event<Ref<SpriteAtlas>>& AtlasRegistered();
+
+    /// The loaded atlas of that name, or nothing.
+    static Ref<SpriteAtlas> Find(std::string_view name);
+
+    /// Calls `answer` with the loaded atlas of that name at once, or asks the handlers of `AtlasRequested` for it.
+    /// An answer is called at most once, and only with an atlas of the name asked for; another is refused with an
+    /// error.
+    static void Request(const std::string& name, Answer answer);
+
+private:
+    friend class SpriteAtlas;
+
+    static void Add(SpriteAtlas& atlas);
+    static void Remove(SpriteAtlas& atlas);
+};
+
+} // namespace Engine

@@ -1,0 +1,194 @@
+#include "content_fixture.h"
+
+#include "engine/content/text_asset.h"
+
+#include "engine/scene/template.h"
+#include "support/log_capture.h"
+
+#include <gmock/gmock.h>
+
+namespace Engine {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+TEST(Bundle, EveryKindOfAssetComesBackAsItWasPacked) {
+    const ContentFolder content;
+    const Ref<Bundle> common = Bundle::LoadFromFile(content.BundlePath("common"));
+    const Ref<Bundle> ui = Bundle::LoadFromFile(content.BundlePath("ui"));
+    ASSERT_TRUE(common && ui);
+    EXPECT_EQ(ui->Name(), "ui");
+    EXPECT_THAT(ui->GetAllAssetNames(), ElementsAre("Door", "Icons", "Readme"));
+
+    const auto brick = common->LoadAsset<Texture>("Brick");
+    ASSERT_TRUE(brick);
+    EXPECT_EQ(brick->Width(), 4);
+    EXPECT_EQ(brick->Height(), 2);
+    // The pixel at (3, 1) is (3, 1, 7, 255).
+    EXPECT_THAT(std::vector(brick->Pixels().begin() + 28, brick->Pixels().begin() + 32), ElementsAre(3, 1, 7, 255));
+
+    const auto red = common->LoadAsset<Paint>("Red");
+    ASSERT_TRUE(red);
+    EXPECT_EQ(red->Name(), "Red");
+    EXPECT_EQ(red->color.g, 0);
+    EXPECT_EQ(red->swatch, brick);
+
+    EXPECT_EQ(ui->LoadAsset<TextAsset>("Readme")->Text(), "Knock first.\n");
+
+    const auto door = ui->LoadAsset<SceneObject>("Door");
+    ASSERT_TRUE(door);
+    EXPECT_TRUE(door->IsTemplate());
+    EXPECT_EQ(door->GetComponent<Tint>()->paint, red);
+    EXPECT_TRUE(door->FindChild("Handle"));
+
+    const auto icons = ui->LoadAsset<SpriteAtlas>("Icons");
+    ASSERT_TRUE(icons);
+    EXPECT_EQ(icons->SpriteCount(), 2);
+    EXPECT_EQ(icons->GetTexture()->Width(), 16);
+}
+
+TEST(Bundle, AnAssetIsMadeOnceAndFoundOnlyAsItsOwnType) {
+    const ContentFolder content;
+    const Ref<Bundle> common = Bundle::LoadFromFile(content.BundlePath("common"));
+    const Ref<Object> red = common->LoadAsset("Red");
+    EXPECT_EQ(common->LoadAsset("Red"), red);
+    EXPECT_EQ(common->LoadAsset("Red", &TypeOf<DataAsset>()), red);
+    EXPECT_FALSE(common->LoadAsset("Red", &TypeOf<Texture>()));
+    EXPECT_FALSE(common->LoadAsset("Blue"));
+
+    const std::vector<Ref<Object>> all = common->LoadAllAssets();
+    ASSERT_EQ(all.size(), 2U);
+    EXPECT_EQ(all[0], red);
+    const std::vector<Ref<Object>> textures = common->LoadAllAssets(&TypeOf<Texture>());
+    ASSERT_EQ(textures.size(), 1U);
+    EXPECT_EQ(textures[0]->Name(), "Brick");
+}
+
+TEST(Bundle, AReferenceIntoABundleThatIsNotLoadedComesOutAsNothing) {
+    const ContentFolder content;
+    const Testing::LogCapture log;
+    const Ref<Bundle> ui = Bundle::LoadFromFile(content.BundlePath("ui"));
+    const auto door = ui->LoadAsset<SceneObject>("Door");
+    ASSERT_TRUE(door);
+    EXPECT_FALSE(door->GetComponent<Tint>()->paint);
+    EXPECT_THAT(log.Warnings(), ElementsAre(HasSubstr("Red of the bundle common, which is not loaded")));
+
+    // Once the other bundle is there, a newly made asset finds it.
+    Bundle::LoadFromFile(content.BundlePath("common"));
+    ui->Unload(true);
+    const Ref<Bundle> again = Bundle::LoadFromFile(content.BundlePath("ui"));
+    EXPECT_TRUE(again->LoadAsset<SceneObject>("Door")->GetComponent<Tint>()->paint);
+}
+
+TEST(Bundle, OneNameIsLoadedOnceAndFreedByUnloading) {
+    const ContentFolder content;
+    const Testing::LogCapture log;
+    const Ref<Bundle> first = Bundle::LoadFromFile(content.BundlePath("common"));
+    EXPECT_FALSE(Bundle::LoadFromFile(content.BundlePath("common")));
+    EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("a bundle of that name is loaded")));
+    EXPECT_EQ(Bundle::Find("common"), first);
+
+    first->Unload(false);
+    EXPECT_FALSE(first);
+    EXPECT_FALSE(Bundle::Find("common"));
+    EXPECT_TRUE(Bundle::LoadFromFile(content.BundlePath("common")));
+}
+
+TEST(Bundle, UnloadingWithItsObjectsDestroysEveryOneOfThem) {
+    const ContentFolder content;
+    const Ref<Bundle> common = Bundle::LoadFromFile(content.BundlePath("common"));
+    const Ref<Bundle> ui = Bundle::LoadFromFile(content.BundlePath("ui"));
+    const std::vector<Ref<Object>> objects = ui->LoadAllAssets();
+    ASSERT_EQ(objects.size(), 3U);
+    const Ref<Transform> handle = ui->LoadAsset<SceneObject>("Door")->FindChild("Handle")->GetTransform();
+    const Ref<Object> red = common->LoadAsset("Red");
+
+    ui->Unload(true);
+    for (const Ref<Object>& object : objects) EXPECT_FALSE(object) << object.InstanceId();
+    EXPECT_FALSE(handle);
+    EXPECT_TRUE(red);
+}
+
+TEST(Bundle, ObjectsLeftBehindByUnloadingStayWhileUsedAndGoWhenUnused) {
+    const ContentFolder content;
+    const Ref<Bundle> common = Bundle::LoadFromFile(content.BundlePath("common"));
+    Ref<Bundle> ui = Bundle::LoadFromFile(content.BundlePath("ui"));
+    Ref<SceneObject> door = ui->LoadAsset<SceneObject>("Door");
+    const Ref<TextAsset> readme = ui->LoadAsset<TextAsset>("Readme");
+    // The door's own parts refer to each other, so only destroying it frees it.
+    const Ref<Transform> handle = door->FindChild("Handle")->GetTransform();
+
+    ui->Unload(false);
+    EXPECT_TRUE(door && readme && handle);
+    Bundle::UnloadUnusedAssets();
+    EXPECT_TRUE(door && readme && handle);
+
+    door = nullptr;
+    Bundle::UnloadUnusedAssets();
+    EXPECT_FALSE(handle);
+    EXPECT_TRUE(readme);
+    EXPECT_EQ(readme->Text(), "Knock first.\n");
+}
+
+TEST(Bundle, UnusedAssetsOfLoadedBundlesAreMadeAgainWhenAskedFor) {
+    const ContentFolder content;
+    const Ref<Bundle> common = Bundle::LoadFromFile(content.BundlePath("common"));
+    const Ref<Bundle> ui = Bundle::LoadFromFile(content.BundlePath("ui"));
+    const int readme = ui->LoadAsset("Readme").InstanceId();
+    const int brick = common->LoadAsset("Brick").InstanceId();
+    const Ref<Object> red = common->LoadAsset("Red");
+
+    Bundle::UnloadUnusedAssets();
+    EXPECT_NE(ui->LoadAsset("Readme").InstanceId(), readme);
+    // Red's swatch keeps the brick in use.
+    EXPECT_EQ(common->LoadAsset("Brick").InstanceId(), brick);
+    EXPECT_TRUE(red);
+}
+
+TEST(Bundle, ABundleIsReadAtItsOffsetInALargerFile) {
+    const ContentFolder content;
+    const std::string bundle = content.Folder().Read("out/common");
+    const std::string padding(1000, 'x');
+    const std::string path = content.Folder().Write("package.data", padding + bundle + padding);
+    const Ref<Bundle> common = Bundle::LoadFromFile(path, std::ssize(padding));
+    ASSERT_TRUE(common);
+    EXPECT_EQ(common->LoadAsset<Texture>("Brick")->Width(), 4);
+}
+
+TEST(Bundle, APackageEntryIsOpenedThroughThePackageReader) {
+    const ContentFolder content;
+    std::vector<std::pair<std::string, std::string>> asked;
+    SetPackageEntryOpener([&](const std::string& package, const std::string& entry) {
+        asked.emplace_back(package, entry);
+        return FileContent(content.BundlePath(entry.substr(entry.rfind('/') + 1)));
+    });
+    const Ref<Bundle> ui = Bundle::LoadFromFile("/data/app/base.apk!assets/Bundles/ui", 0);
+    ASSERT_TRUE(ui);
+    EXPECT_THAT(asked, ElementsAre(std::pair<std::string, std::string>("/data/app/base.apk", "assets/Bundles/ui")));
+    EXPECT_EQ(ui->LoadAsset<TextAsset>("Readme")->Text(), "Knock first.\n");
+}
+
+TEST(Bundle, APackageEntryWithoutAPackageReaderIsAnError) {
+    const Testing::LogCapture log;
+    EXPECT_FALSE(Bundle::LoadFromFile("base.apk!assets/ui"));
+    EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("no package reader is set")));
+}
+
+TEST(Bundle, ADamagedAssetIsAnErrorOfThatAssetAlone) {
+    const Testing::TempFolder folder;
+    BundleContent content{.name = "broken", .assets = {}};
+    content.assets.push_back({"Bad", "Texture", "Texture", Bytes{1, 2, 3}, {}});
+    content.assets.push_back({"Worse", "Data", "Paint", Bytes{'{'}, {}});
+    content.assets.push_back({"Good", "Text", "TextAsset", Bytes{'o', 'k'}, {}});
+    const std::string bytes(AsText(EncodeBundle(content)));
+    const Testing::LogCapture log;
+    const Ref<Bundle> bundle = Bundle::LoadFromFile(folder.Write("broken", bytes));
+    EXPECT_FALSE(bundle->LoadAsset("Bad"));
+    EXPECT_FALSE(bundle->LoadAsset("Worse"));
+    EXPECT_EQ(bundle->LoadAsset<TextAsset>("Good")->Text(), "ok");
+    EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("no picture that can be read"), HasSubstr("Worse")));
+}
+
+} // namespace
+} // namespace Engine
