@@ -18,6 +18,7 @@ tarn_dependency(curl libcurl)
 tarn_dependency(crypto libcrypto)
 
 tarn_dependency(lua lua5.1)
+tarn_dependency(lua_modules lua5.1-socket lua5.1-mime lua5.1-lpeg lua5.1-bitop lua5.1-cjson)
 tarn_dependency(sqlite sqlite3)
 
 tarn_dependency(stb stb)

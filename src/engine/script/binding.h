@@ -1,0 +1,11 @@
+#pragma once
+
+// Everything that a binding file needs: modules, classes, conversions, callbacks, events and collections.
+
+#include "engine/script/collections.h"
+#include "engine/script/enums.h"
+#include "engine/script/events.h"
+#include "engine/script/forwarders.h"
+#include "engine/script/lua_state.h"
+#include "engine/script/module.h"
+#include "engine/script/stack.h"
