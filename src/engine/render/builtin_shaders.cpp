@@ -1,0 +1,55 @@
+#include "engine/render/builtin_shaders.h"
+
+namespace Engine {
+namespace {
+
+constexpr const char* kTexturedVertex = R"(#version 310 es
+in vec3 tarn_Position;
+in vec4 tarn_Color;
+in vec2 tarn_TexCoord0;
+in mat4 tarn_ObjectToWorld;
+uniform mat4 tarn_MatrixVP;
+out vec2 uv;
+out vec4 tint;
+void main() {
+    uv = tarn_TexCoord0;
+    tint = tarn_Color;
+    gl_Position = tarn_MatrixVP * tarn_ObjectToWorld * vec4(tarn_Position, 1.0);
+}
+)";
+
+constexpr const char* kCopyFragment = R"(#version 310 es
+precision mediump float;
+uniform sampler2D _MainTex;
+in vec2 uv;
+in vec4 tint;
+out vec4 color;
+void main() {
+    color = texture(_MainTex, uv);
+}
+)";
+
+constexpr const char* kUnlitFragment = R"(#version 310 es
+precision mediump float;
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+in vec2 uv;
+in vec4 tint;
+out vec4 color;
+void main() {
+    color = texture(_MainTex, uv) * _Color * tint;
+}
+)";
+
+} // namespace
+
+std::vector<BuiltinShader> BuiltinShaders() {
+    const RenderState copy{BlendMode::Opaque, false, false, CullMode::Off};
+    const RenderState unlit{BlendMode::AlphaBlend, true, false, CullMode::Off};
+    return {
+        {"Engine/Copy", {{kTexturedVertex, kCopyFragment, copy}}, kGeometryQueue},
+        {"Engine/Unlit", {{kTexturedVertex, kUnlitFragment, unlit}}, kTransparentQueue},
+    };
+}
+
+} // namespace Engine

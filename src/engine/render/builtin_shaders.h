@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/render/shader.h"
+
+#include <vector>
+
+namespace Engine {
+
+struct BuiltinShader {
+    const char* name;
+    std::vector<ShaderPass> passes;
+    int renderQueue;
+};
+
+/// The shaders that every device has: "Engine/Copy", which copies "_MainTex", and "Engine/Unlit", which draws
+/// "_MainTex" × "_Color" × the vertex colours, blended by alpha, from both sides.
+std::vector<BuiltinShader> BuiltinShaders();
+
+} // namespace Engine

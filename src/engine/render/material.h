@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/render/properties.h"
+#include "engine/render/shader.h"
+
+namespace Engine {
+
+/// A shader with values for its properties. Main thread only; a copy holds the same shader and copies of the values.
+class Material final : public Object {
+public:
+    /// Throws `NullReferenceError` for no shader.
+    explicit Material(Ref<Shader> shader);
+    Material(const Material& other);
+
+    const Ref<Shader>& GetShader() const { return shader_; }
+    void SetShader(Ref<Shader> shader);
+
+    int PassCount() const { return shader_->PassCount(); }
+
+    /// The shader's queue, unless one was set.
+    int RenderQueue() const;
+    void SetRenderQueue(int queue) { renderQueue_ = queue; }
+
+    PropertySheet& Properties() { return properties_; }
+    const PropertySheet& Properties() const { return properties_; }
+
+    // The usual names of the main texture and colour.
+    Ref<Texture> MainTexture() const { return properties_.GetTexture("_MainTex"); }
+    void SetMainTexture(Ref<Texture> texture) { properties_.SetTexture("_MainTex", std::move(texture)); }
+    Color GetColor() const { return properties_.GetColor("_Color"); }
+    void SetColor(Color color) { properties_.SetColor("_Color", color); }
+
+    void SetFloat(std::string_view name, float value) { properties_.SetFloat(name, value); }
+    void SetVector(std::string_view name, Vector4 value) { properties_.SetVector(name, value); }
+    void SetColor(std::string_view name, Color value) { properties_.SetColor(name, value); }
+    void SetTexture(std::string_view name, Ref<Texture> texture) { properties_.SetTexture(name, std::move(texture)); }
+    void SetBuffer(std::string_view name, Ref<GraphicsBuffer> buffer) {
+        properties_.SetBuffer(name, std::move(buffer));
+    }
+    float GetFloat(std::string_view name) const { return properties_.GetFloat(name); }
+    Ref<Texture> GetTexture(std::string_view name) const { return properties_.GetTexture(name); }
+
+private:
+    Ref<Shader> shader_;
+    PropertySheet properties_;
+    int renderQueue_ = -1;
+};
+
+} // namespace Engine

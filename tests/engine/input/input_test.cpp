@@ -1,0 +1,148 @@
+#include "engine/input/input.h"
+
+#include "support/frames.h"
+
+#include <gmock/gmock.h>
+
+namespace Engine {
+namespace {
+
+using Kind = InputEvent::Kind;
+using testing::ElementsAre;
+using Testing::StepFrames;
+
+void Post(Kind kind, Vector2 position, std::int64_t finger = 0, int button = 0) {
+    Input::Post({kind, finger, position, button});
+}
+
+std::vector<TouchPhase> Phases() {
+    std::vector<TouchPhase> phases;
+    for (const Touch& touch : Input::Touches()) phases.push_back(touch.phase);
+    return phases;
+}
+
+TEST(Input, FingerGoesThroughItsPhasesOneFrameEachAndTakesTheLowestFreeNumber) {
+    Post(Kind::FingerDown, {10, 20}, 7001);
+    Post(Kind::FingerDown, {50, 50}, 7002);
+    StepFrames();
+    EXPECT_THAT(Phases(), ElementsAre(TouchPhase::Began, TouchPhase::Began));
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+    EXPECT_EQ(Input::GetTouch(1).fingerId, 1);
+    EXPECT_TRUE(Input::IsPointerHeld());
+
+    Post(Kind::FingerMove, {15, 20}, 7001);
+    Post(Kind::FingerMove, {18, 24}, 7001);
+    StepFrames();
+    EXPECT_THAT(Phases(), ElementsAre(TouchPhase::Moved, TouchPhase::Stationary));
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vector2(8, 4));
+    EXPECT_EQ(Input::GetTouch(0).previousPosition, Vector2(10, 20));
+    EXPECT_FLOAT_EQ(Input::GetTouch(0).deltaTime, Testing::kFrame);
+
+    Post(Kind::FingerUp, {18, 24}, 7001);
+    StepFrames();
+    EXPECT_THAT(Phases(), ElementsAre(TouchPhase::Ended, TouchPhase::Stationary));
+    EXPECT_FLOAT_EQ(Input::GetTouch(1).deltaTime, 2 * Testing::kFrame);
+
+    // The first number is free again.
+    Post(Kind::FingerDown, {1, 1}, 7003);
+    StepFrames();
+    EXPECT_THAT(Phases(), ElementsAre(TouchPhase::Stationary, TouchPhase::Began));
+    EXPECT_EQ(Input::GetTouch(1).fingerId, 0);
+    EXPECT_THROW(Input::GetTouch(2), IndexError);
+}
+
+TEST(Input, ATapBetweenTwoFramesStillShowsItsBeginningAndItsEnd) {
+    Post(Kind::FingerDown, {5, 5}, 1);
+    Post(Kind::FingerUp, {5, 5}, 1);
+    Post(Kind::FingerDown, {9, 9}, 1);
+    Post(Kind::FingerUp, {9, 9}, 1);
+    std::vector<std::pair<TouchPhase, Vector2>> seen;
+    for (int frame = 0; frame < 5; ++frame) {
+        StepFrames();
+        for (const Touch& touch : Input::Touches()) seen.emplace_back(touch.phase, touch.position);
+    }
+    EXPECT_THAT(seen,
+                ElementsAre(std::pair(TouchPhase::Began, Vector2(5, 5)), std::pair(TouchPhase::Ended, Vector2(5, 5)),
+                            std::pair(TouchPhase::Began, Vector2(9, 9)), std::pair(TouchPhase::Ended, Vector2(9, 9))));
+}
+
+TEST(Input, LeftMouseButtonIsATouchUnlessSwitchedOffAndButtonsReportOneFramePresses) {
+    Post(Kind::MouseDown, {30, 40}, 0, 0);
+    StepFrames();
+    EXPECT_THAT(Phases(), ElementsAre(TouchPhase::Began));
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    EXPECT_EQ(Input::MousePosition(), Vector2(30, 40));
+
+    Post(Kind::MouseMove, {35, 40});
+    StepFrames();
+    EXPECT_THAT(Phases(), ElementsAre(TouchPhase::Moved));
+    EXPECT_FALSE(Input::GetMouseButtonDown(0));
+
+    Post(Kind::MouseUp, {35, 40}, 0, 0);
+    StepFrames();
+    EXPECT_THAT(Phases(), ElementsAre(TouchPhase::Ended));
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_FALSE(Input::IsPointerHeld());
+
+    Input::SetMouseMakesTouches(false);
+    Post(Kind::MouseDown, {1, 1}, 0, 0);
+    Post(Kind::MouseDown, {1, 1}, 0, 1);
+    StepFrames();
+    EXPECT_TRUE(Input::Touches().empty());
+    EXPECT_TRUE(Input::GetMouseButtonDown(1));
+}
+
+TEST(Input, WheelMakesTwoTouchesThatSpreadByTheNotchesAndLiftAfterAQuietFrame) {
+    Post(Kind::MouseMove, {400, 300});
+    Input::Post({Kind::Wheel, 0, {}, 0, 2});
+    StepFrames();
+    ASSERT_THAT(Phases(), ElementsAre(TouchPhase::Began, TouchPhase::Began));
+    EXPECT_EQ(Input::GetTouch(0).position, Vector2(300, 300));
+    EXPECT_EQ(Input::GetTouch(1).position, Vector2(500, 300));
+
+    StepFrames();
+    ASSERT_THAT(Phases(), ElementsAre(TouchPhase::Moved, TouchPhase::Moved));
+    const float spread = Input::GetTouch(1).position.x - Input::GetTouch(0).position.x;
+    EXPECT_FLOAT_EQ(spread, 200 * Input::kPinchStep * Input::kPinchStep);
+
+    Input::Post({Kind::Wheel, 0, {}, 0, -1});
+    StepFrames();
+    EXPECT_FLOAT_EQ(Input::GetTouch(1).position.x - Input::GetTouch(0).position.x, spread / Input::kPinchStep);
+
+    StepFrames();
+    EXPECT_THAT(Phases(), ElementsAre(TouchPhase::Ended, TouchPhase::Ended));
+    StepFrames();
+    EXPECT_TRUE(Input::Touches().empty());
+}
+
+TEST(Input, LosingThePointerCancelsEveryTouchAndPollerRunsFirst) {
+    int polls = 0;
+    Input::SetPoller([&] {
+        if (++polls == 1) Post(Kind::FingerDown, {5, 5}, 3);
+    });
+    StepFrames();
+    EXPECT_THAT(Phases(), ElementsAre(TouchPhase::Began));
+    Input::Post({Kind::CancelAll});
+    StepFrames();
+    EXPECT_THAT(Phases(), ElementsAre(TouchPhase::Canceled));
+    StepFrames();
+    EXPECT_TRUE(Input::Touches().empty());
+    EXPECT_EQ(polls, 3);
+    Input::SetPoller(nullptr);
+}
+
+TEST(Input, EscapeKeyIsHeldAndPressedForOneFrame) {
+    Input::Post({Kind::KeyDown});
+    StepFrames();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+    EXPECT_TRUE(Input::GetKey(KeyCode::Escape));
+    Input::Post({Kind::KeyUp});
+    StepFrames();
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
+    EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
+}
+
+} // namespace
+} // namespace Engine
