@@ -5,8 +5,8 @@
 #include "engine/content/texture.h"
 
 #include "engine/scene/scene_object.h"
-#include "tools/pack/bundles/bundle_writer.h"
 #include "support/temp_folder.h"
+#include "tools/pack/bundles/bundle_writer.h"
 
 #include <string>
 
