@@ -1,6 +1,7 @@
 #include "engine/content/async_operation.h"
 
 #include "engine/base/log.h"
+#include "engine/scene/application.h"
 #include "engine/scene/frame_loop.h"
 
 #include <algorithm>
@@ -18,6 +19,8 @@ struct PendingOperations {
     static void Add(AsyncOperation& operation) {
         static const bool subscribed = [] {
             FrameLoop::On(FramePhase::Loading) += TakeUpReady;
+            // What is still loading at the end is dropped with the engine, not after it.
+            Application::AtShutdown([] { All().clear(); });
             return true;
         }();
         static_cast<void>(subscribed);

@@ -1,6 +1,7 @@
 #include "engine/content/bundle.h"
 
 #include "engine/base/log.h"
+#include "engine/base/scope_exit.h"
 #include "engine/scene/application.h"
 
 #include <algorithm>
@@ -33,6 +34,8 @@ std::string DescribeFailure(const std::exception_ptr& failure) {
         std::rethrow_exception(failure);
     } catch (const std::exception& error) {
         return error.what();
+    } catch (...) {
+        return "an error that is no std::exception";
     }
 }
 
@@ -72,7 +75,6 @@ std::vector<Ref<Object>> AssetRequest::AllAssets() {
 
 Ref<AssetRequest> AssetRequest::FindingNothing() {
     auto request = Make<AssetRequest>();
-
     request->Start(nullptr, 0);
     return request;
 }
@@ -86,9 +88,9 @@ void AssetRequest::TakeUp() {
     if (!bundle_) return;
     for (std::size_t i = 0; i < read_->entries.size(); ++i) {
         const std::size_t entry = read_->entries[i];
-        Ref<Object> object = bundle_->Made(entry, nullptr);
+        Ref<Object> object = bundle_->Made(entry);
         if (!object && read_->prepared[i]) {
-            RunLogged([&] { object = bundle_->Create(entry, read_->prepared[i]); });
+            object = bundle_->CreateLogged(entry, [&] { return read_->prepared[i]; });
         } else if (!object && !read_->failures[i].empty()) {
             Log::Error("{}", read_->failures[i]);
         }
@@ -293,10 +295,9 @@ std::vector<std::size_t> Bundle::Candidates(std::optional<std::string_view> name
     return entries;
 }
 
-Ref<Object> Bundle::Made(std::size_t entry, const Type* type) const {
+Ref<Object> Bundle::Made(std::size_t entry) const {
     const auto made = loaded_.find(entry);
-    if (made == loaded_.end() || !IsA(made->second.object, type)) return nullptr;
-    return made->second.object;
+    return made == loaded_.end() ? nullptr : made->second.object;
 }
 
 Ref<Object> Bundle::Create(std::size_t entry, const AssetKind::Prepared& prepared) {
@@ -304,11 +305,7 @@ Ref<Object> Bundle::Create(std::size_t entry, const AssetKind::Prepared& prepare
     if (!making_.insert(entry).second) {
         throw FormatError("The asset {} of {} refers to itself through its references.", asset.name, Name());
     }
-    struct Done {
-        std::set<std::size_t>& making;
-        std::size_t entry;
-        ~Done() { making.erase(entry); }
-    } done{making_, entry};
+    const ScopeExit done([&] { making_.erase(entry); });
     const AssetContext context{asset.name, table_->source->Name(), ResolverFor(entry)};
     Ref<Object> object = AssetKinds::Find(asset.kind)->create(prepared, context);
     if (!object) return nullptr;
@@ -318,15 +315,22 @@ Ref<Object> Bundle::Create(std::size_t entry, const AssetKind::Prepared& prepare
     return object;
 }
 
-Ref<Object> Bundle::LoadEntry(std::size_t entry) {
-    if (Ref<Object> made = Made(entry, nullptr)) return made;
+Ref<Object> Bundle::CreateLogged(std::size_t entry, const std::function<AssetKind::Prepared()>& prepare) {
     const BundleEntry& asset = table_->entries[entry];
     try {
-        return Create(entry, AssetKinds::Find(asset.kind)->prepare(table_->ReadEntry(asset), asset.name));
-    } catch (const Error& error) {
+        return Create(entry, prepare());
+    } catch (const std::exception& error) {
         Log::Error("The asset {} of {} cannot be loaded: {}", asset.name, table_->source->Name(), error.what());
         return nullptr;
     }
+}
+
+Ref<Object> Bundle::LoadEntry(std::size_t entry) {
+    if (Ref<Object> made = Made(entry)) return made;
+    return CreateLogged(entry, [&] {
+        const BundleEntry& asset = table_->entries[entry];
+        return AssetKinds::Find(asset.kind)->prepare(table_->ReadEntry(asset), asset.name);
+    });
 }
 
 Resolver Bundle::ResolverFor(std::size_t entry) {

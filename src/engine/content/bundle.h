@@ -136,8 +136,10 @@ private:
     void OnDestroy() override;
 
     std::vector<std::size_t> Candidates(std::optional<std::string_view> name) const;
-    Ref<Object> Made(std::size_t entry, const Type* type) const;
+    Ref<Object> Made(std::size_t entry) const;
     Ref<Object> Create(std::size_t entry, const AssetKind::Prepared& prepared);
+    /// `Create`, with an error in the log and nothing when preparing or making fails.
+    Ref<Object> CreateLogged(std::size_t entry, const std::function<AssetKind::Prepared()>& prepare);
     Ref<Object> LoadEntry(std::size_t entry);
     Ref<Object> Resolve(std::size_t from, std::string_view key, const Type& type);
     Resolver ResolverFor(std::size_t entry);

@@ -190,5 +190,21 @@ TEST(Bundle, ADamagedAssetIsAnErrorOfThatAssetAlone) {
     EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("no picture that can be read"), HasSubstr("Worse")));
 }
 
+TEST(Bundle, AssetsThatReferToEachOtherInACircleAreAnErrorNotAHang) {
+    const Testing::TempFolder folder;
+    BundleContent content{.name = "circle", .assets = {}};
+    const auto add = [&](std::string name, std::string_view other) {
+        const std::string json = fmt::format(R"({{"children": [{{"template": "@{}"}}]}})", other);
+        content.assets.push_back({std::move(name), "Template", "SceneObject", Bytes(json.begin(), json.end()), {}});
+    };
+    add("A", "B");
+    add("B", "A");
+    const Ref<Bundle> bundle = Bundle::LoadFromFile(folder.Write("circle", std::string(AsText(EncodeBundle(content)))));
+    const Testing::LogCapture log;
+    EXPECT_FALSE(bundle->LoadAsset("A"));
+    EXPECT_THAT(log.Errors(), testing::Contains(HasSubstr("refers to itself")));
+    EXPECT_FALSE(bundle->LoadAsset("B"));
+}
+
 } // namespace
 } // namespace Engine
