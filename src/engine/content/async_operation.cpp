@@ -37,7 +37,7 @@ struct PendingOperations {
                          [](const auto& a, const auto& b) { return Order(*a) < Order(*b); });
         // An operation may complete another while it is taken up, so each is checked again.
         for (const Ref<AsyncOperation>& operation : ready) {
-            if (operation && !operation->done_) operation->Finish();
+            if (operation && operation->state_ == AsyncOperation::State::Loading) operation->Finish();
         }
     }
 
@@ -47,7 +47,7 @@ struct PendingOperations {
 };
 
 float AsyncOperation::Progress() const {
-    if (done_) return 1;
+    if (IsDone()) return 1;
     // Making the objects is the last tenth.
     constexpr float kReadShare = 0.9F;
     return job_ ? job_->Progress() * kReadShare : 0;
@@ -59,13 +59,14 @@ void AsyncOperation::SetPriority(int priority) {
 }
 
 void AsyncOperation::Complete() {
-    if (done_) return;
+    if (state_ != State::Loading) return;
     if (job_) LoadQueue::Finish(*job_);
     Finish();
 }
 
 void AsyncOperation::Start(LoadJob::Work work, int priority) {
-    if (std::exchange(started_, true)) throw InvalidOperationError("An operation starts only once.");
+    if (state_ != State::Made) throw InvalidOperationError("An operation starts only once.");
+    state_ = State::Loading;
     priority_ = priority;
     if (work) job_ = LoadQueue::Queue(std::move(work), priority);
     PendingOperations::Add(*this);
@@ -73,9 +74,10 @@ void AsyncOperation::Start(LoadJob::Work work, int priority) {
 
 void AsyncOperation::Finish() {
     const Ref<AsyncOperation> self(this);
-    done_ = true;
+    state_ = State::TakingUp;
     std::erase(PendingOperations::All(), self);
     RunLogged([this] { TakeUp(); });
+    state_ = State::Done;
     completed_.ForEach([&](const auto& handler) { RunLogged([&] { handler(self); }); });
     completed_.Clear();
 }

@@ -16,7 +16,7 @@ enum class LoadPriority { Low = -1, Normal = 0, High = 1, Immediately = 2 };
 /// engine keeps each operation until then, whoever else holds it. Main thread only.
 class AsyncOperation : public Object {
 public:
-    bool IsDone() const { return done_; }
+    bool IsDone() const { return state_ == State::Done; }
 
     /// From 0 to 1; 1 once done.
     float Progress() const;
@@ -45,10 +45,11 @@ private:
     bool Ready() const { return !job_ || job_->Finished(); }
     void Finish();
 
+    enum class State { Made, Loading, TakingUp, Done };
+
     std::shared_ptr<LoadJob> job_;
     int priority_ = 0;
-    bool started_ = false;
-    bool done_ = false;
+    State state_ = State::Made;
     Event<Ref<AsyncOperation>> completed_;
 };
 

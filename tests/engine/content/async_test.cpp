@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 
 #include <future>
+#include <thread>
 
 namespace Engine {
 namespace {
@@ -132,6 +133,18 @@ TEST(AsyncLoads, AskingForTheResultFinishesTheLoadAtOnce) {
     brick->Completed() += [&](const Ref<AsyncOperation>&) { completedAgain = true; };
     Testing::StepFrames(2);
     EXPECT_FALSE(completedAgain);
+}
+
+TEST(AsyncLoads, AskingWhileTheLoadingThreadReadsWaitsForIt) {
+    const ContentFolder content;
+    Gate gate(content.BundlePath("ui"));
+    const Ref<BundleCreateRequest> request = Bundle::LoadFromFileAsync("package!gate");
+    std::jthread opener([&] {
+        gate.WaitUntilEntered();
+        gate.Open();
+    });
+    ASSERT_TRUE(request->GetBundle());
+    EXPECT_EQ(request->GetBundle()->Name(), "ui");
 }
 
 TEST(AsyncLoads, LoadsOfABundleThatIsUnloadedMeanwhileEndWithNothing) {
