@@ -50,12 +50,12 @@ std::string_view LastSegment(std::string_view path) {
 
 } // namespace
 
-Ref<Bundle> BundleCreateRequest::GetBundle() {
+Ref<Bundle> BundleRequest::GetBundle() {
     Complete();
     return bundle_;
 }
 
-void BundleCreateRequest::TakeUp() {
+void BundleRequest::TakeUp() {
     if (const std::exception_ptr failure = Failure()) {
         Log::Error("The bundle {} cannot be loaded: {}", readPath_, DescribeFailure(failure));
         return;
@@ -98,7 +98,7 @@ void AssetRequest::TakeUp() {
     }
 }
 
-Ref<Bundle> Bundle::LoadFromFile(const std::string& readPath, std::int64_t offset) {
+Ref<Bundle> Bundle::Open(const std::string& readPath, std::int64_t offset) {
     std::shared_ptr<const BundleTable> table;
     try {
         table = ReadBundleTable(OpenContent(readPath), offset);
@@ -109,8 +109,8 @@ Ref<Bundle> Bundle::LoadFromFile(const std::string& readPath, std::int64_t offse
     return Register(std::move(table));
 }
 
-Ref<BundleCreateRequest> Bundle::LoadFromFileAsync(const std::string& readPath, std::int64_t offset, int priority) {
-    auto request = Make<BundleCreateRequest>();
+Ref<BundleRequest> Bundle::OpenAsync(const std::string& readPath, std::int64_t offset, int priority) {
+    auto request = Make<BundleRequest>();
     request->readPath_ = readPath;
     request->Start([readPath, offset, opened = request->opened_](
                        LoadJob&) { opened->table = ReadBundleTable(OpenContent(readPath), offset); },
@@ -147,21 +147,21 @@ Ref<Bundle> Bundle::Find(std::string_view name) {
     return found == bundles.end() ? nullptr : *found;
 }
 
-void Bundle::UnloadAll(bool unloadAllLoadedObjects) {
-    for (const Ref<Bundle>& bundle : Loaded()) bundle->Unload(unloadAllLoadedObjects);
+void Bundle::UnloadAll(bool withObjects) {
+    for (const Ref<Bundle>& bundle : Loaded()) bundle->Unload(withObjects);
 }
 
 bool Bundle::Contains(std::string_view name) const {
     return std::any_of(table_->entries.begin(), table_->entries.end(), [&](const auto& e) { return e.name == name; });
 }
 
-std::vector<std::string> Bundle::GetAllAssetNames() const {
+std::vector<std::string> Bundle::AssetNames() const {
     std::vector<std::string> names;
     for (const std::size_t entry : Candidates(std::nullopt)) names.push_back(table_->entries[entry].name);
     return names;
 }
 
-std::vector<std::string> Bundle::GetAllScenePaths() const {
+std::vector<std::string> Bundle::SceneNames() const {
     std::vector<std::string> names;
     for (const BundleEntry& entry : table_->entries) {
         if (entry.kind == "Scene") names.push_back(entry.name);
@@ -176,7 +176,7 @@ Ref<Object> Bundle::LoadAsset(std::string_view name, const Type* type) {
     return nullptr;
 }
 
-std::vector<Ref<Object>> Bundle::LoadAllAssets(const Type* type) {
+std::vector<Ref<Object>> Bundle::LoadAll(const Type* type) {
     std::vector<Ref<Object>> objects;
     for (const std::size_t entry : Candidates(std::nullopt)) {
         if (Ref<Object> object = LoadEntry(entry); IsA(object, type)) objects.push_back(object);
@@ -188,7 +188,7 @@ Ref<AssetRequest> Bundle::LoadAssetAsync(std::string_view name, const Type* type
     return StartRequest(Candidates(name), type, priority);
 }
 
-Ref<AssetRequest> Bundle::LoadAllAssetsAsync(const Type* type, int priority) {
+Ref<AssetRequest> Bundle::LoadAllAsync(const Type* type, int priority) {
     return StartRequest(Candidates(std::nullopt), type, priority);
 }
 
@@ -220,11 +220,11 @@ Ref<AssetRequest> Bundle::StartRequest(std::vector<std::size_t> entries, const T
     return request;
 }
 
-void Bundle::Unload(bool unloadAllLoadedObjects) {
+void Bundle::Unload(bool withObjects) {
     const Ref<Bundle> self(this);
     std::map<std::size_t, MadeObject> objects = std::exchange(loaded_, {});
     for (auto& [entry, made] : objects) {
-        if (unloadAllLoadedObjects) {
+        if (withObjects) {
             DestroyImmediate(made.object);
         } else if (made.object) {
             leftBehind.emplace_back(std::move(made.object), made.ownReferences);
@@ -243,7 +243,7 @@ void Bundle::OnDestroy() {
     }
 }
 
-void Bundle::UnloadUnusedAssets() {
+void Bundle::UnloadUnused() {
     for (const Ref<Bundle>& bundle : std::vector(bundles)) bundle->DropUnused();
     for (const Ref<Bundle>& folder : std::vector(folders)) folder->DropUnused();
     // Destroying one object may free another, so the list is walked until nothing changes.
