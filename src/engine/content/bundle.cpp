@@ -1,6 +1,7 @@
 #include "engine/content/bundle.h"
 
 #include "engine/base/log.h"
+#include "engine/base/scope_exit.h"
 #include "engine/scene/application.h"
 
 #include <algorithm>
@@ -33,6 +34,8 @@ std::string DescribeFailure(const std::exception_ptr& failure) {
         std::rethrow_exception(failure);
     } catch (const std::exception& error) {
         return error.what();
+    } catch (...) {
+        return "an error that is no std::exception";
     }
 }
 
@@ -47,12 +50,12 @@ std::string_view LastSegment(std::string_view path) {
 
 } // namespace
 
-Ref<Bundle> BundleCreateRequest::GetBundle() {
+Ref<Bundle> BundleRequest::GetBundle() {
     Complete();
     return bundle_;
 }
 
-void BundleCreateRequest::TakeUp() {
+void BundleRequest::TakeUp() {
     if (const std::exception_ptr failure = Failure()) {
         Log::Error("The bundle {} cannot be loaded: {}", readPath_, DescribeFailure(failure));
         return;
@@ -72,7 +75,6 @@ std::vector<Ref<Object>> AssetRequest::AllAssets() {
 
 Ref<AssetRequest> AssetRequest::FindingNothing() {
     auto request = Make<AssetRequest>();
-
     request->Start(nullptr, 0);
     return request;
 }
@@ -86,9 +88,9 @@ void AssetRequest::TakeUp() {
     if (!bundle_) return;
     for (std::size_t i = 0; i < read_->entries.size(); ++i) {
         const std::size_t entry = read_->entries[i];
-        Ref<Object> object = bundle_->Made(entry, nullptr);
+        Ref<Object> object = bundle_->Made(entry);
         if (!object && read_->prepared[i]) {
-            RunLogged([&] { object = bundle_->Create(entry, read_->prepared[i]); });
+            object = bundle_->CreateLogged(entry, [&] { return read_->prepared[i]; });
         } else if (!object && !read_->failures[i].empty()) {
             Log::Error("{}", read_->failures[i]);
         }
@@ -96,7 +98,7 @@ void AssetRequest::TakeUp() {
     }
 }
 
-Ref<Bundle> Bundle::LoadFromFile(const std::string& readPath, std::int64_t offset) {
+Ref<Bundle> Bundle::Open(const std::string& readPath, std::int64_t offset) {
     std::shared_ptr<const BundleTable> table;
     try {
         table = ReadBundleTable(OpenContent(readPath), offset);
@@ -107,8 +109,8 @@ Ref<Bundle> Bundle::LoadFromFile(const std::string& readPath, std::int64_t offse
     return Register(std::move(table));
 }
 
-Ref<BundleCreateRequest> Bundle::LoadFromFileAsync(const std::string& readPath, std::int64_t offset, int priority) {
-    auto request = Make<BundleCreateRequest>();
+Ref<BundleRequest> Bundle::OpenAsync(const std::string& readPath, std::int64_t offset, int priority) {
+    auto request = Make<BundleRequest>();
     request->readPath_ = readPath;
     request->Start([readPath, offset, opened = request->opened_](
                        LoadJob&) { opened->table = ReadBundleTable(OpenContent(readPath), offset); },
@@ -145,21 +147,21 @@ Ref<Bundle> Bundle::Find(std::string_view name) {
     return found == bundles.end() ? nullptr : *found;
 }
 
-void Bundle::UnloadAll(bool unloadAllLoadedObjects) {
-    for (const Ref<Bundle>& bundle : Loaded()) bundle->Unload(unloadAllLoadedObjects);
+void Bundle::UnloadAll(bool withObjects) {
+    for (const Ref<Bundle>& bundle : Loaded()) bundle->Unload(withObjects);
 }
 
 bool Bundle::Contains(std::string_view name) const {
     return std::any_of(table_->entries.begin(), table_->entries.end(), [&](const auto& e) { return e.name == name; });
 }
 
-std::vector<std::string> Bundle::GetAllAssetNames() const {
+std::vector<std::string> Bundle::AssetNames() const {
     std::vector<std::string> names;
     for (const std::size_t entry : Candidates(std::nullopt)) names.push_back(table_->entries[entry].name);
     return names;
 }
 
-std::vector<std::string> Bundle::GetAllScenePaths() const {
+std::vector<std::string> Bundle::SceneNames() const {
     std::vector<std::string> names;
     for (const BundleEntry& entry : table_->entries) {
         if (entry.kind == "Scene") names.push_back(entry.name);
@@ -174,7 +176,7 @@ Ref<Object> Bundle::LoadAsset(std::string_view name, const Type* type) {
     return nullptr;
 }
 
-std::vector<Ref<Object>> Bundle::LoadAllAssets(const Type* type) {
+std::vector<Ref<Object>> Bundle::LoadAll(const Type* type) {
     std::vector<Ref<Object>> objects;
     for (const std::size_t entry : Candidates(std::nullopt)) {
         if (Ref<Object> object = LoadEntry(entry); IsA(object, type)) objects.push_back(object);
@@ -186,7 +188,7 @@ Ref<AssetRequest> Bundle::LoadAssetAsync(std::string_view name, const Type* type
     return StartRequest(Candidates(name), type, priority);
 }
 
-Ref<AssetRequest> Bundle::LoadAllAssetsAsync(const Type* type, int priority) {
+Ref<AssetRequest> Bundle::LoadAllAsync(const Type* type, int priority) {
     return StartRequest(Candidates(std::nullopt), type, priority);
 }
 
@@ -218,11 +220,11 @@ Ref<AssetRequest> Bundle::StartRequest(std::vector<std::size_t> entries, const T
     return request;
 }
 
-void Bundle::Unload(bool unloadAllLoadedObjects) {
+void Bundle::Unload(bool withObjects) {
     const Ref<Bundle> self(this);
     std::map<std::size_t, MadeObject> objects = std::exchange(loaded_, {});
     for (auto& [entry, made] : objects) {
-        if (unloadAllLoadedObjects) {
+        if (withObjects) {
             DestroyImmediate(made.object);
         } else if (made.object) {
             leftBehind.emplace_back(std::move(made.object), made.ownReferences);
@@ -241,7 +243,7 @@ void Bundle::OnDestroy() {
     }
 }
 
-void Bundle::UnloadUnusedAssets() {
+void Bundle::UnloadUnused() {
     for (const Ref<Bundle>& bundle : std::vector(bundles)) bundle->DropUnused();
     for (const Ref<Bundle>& folder : std::vector(folders)) folder->DropUnused();
     // Destroying one object may free another, so the list is walked until nothing changes.
@@ -293,10 +295,9 @@ std::vector<std::size_t> Bundle::Candidates(std::optional<std::string_view> name
     return entries;
 }
 
-Ref<Object> Bundle::Made(std::size_t entry, const Type* type) const {
+Ref<Object> Bundle::Made(std::size_t entry) const {
     const auto made = loaded_.find(entry);
-    if (made == loaded_.end() || !IsA(made->second.object, type)) return nullptr;
-    return made->second.object;
+    return made == loaded_.end() ? nullptr : made->second.object;
 }
 
 Ref<Object> Bundle::Create(std::size_t entry, const AssetKind::Prepared& prepared) {
@@ -304,11 +305,7 @@ Ref<Object> Bundle::Create(std::size_t entry, const AssetKind::Prepared& prepare
     if (!making_.insert(entry).second) {
         throw FormatError("The asset {} of {} refers to itself through its references.", asset.name, Name());
     }
-    struct Done {
-        std::set<std::size_t>& making;
-        std::size_t entry;
-        ~Done() { making.erase(entry); }
-    } done{making_, entry};
+    const ScopeExit done([&] { making_.erase(entry); });
     const AssetContext context{asset.name, table_->source->Name(), ResolverFor(entry)};
     Ref<Object> object = AssetKinds::Find(asset.kind)->create(prepared, context);
     if (!object) return nullptr;
@@ -318,15 +315,22 @@ Ref<Object> Bundle::Create(std::size_t entry, const AssetKind::Prepared& prepare
     return object;
 }
 
-Ref<Object> Bundle::LoadEntry(std::size_t entry) {
-    if (Ref<Object> made = Made(entry, nullptr)) return made;
+Ref<Object> Bundle::CreateLogged(std::size_t entry, const std::function<AssetKind::Prepared()>& prepare) {
     const BundleEntry& asset = table_->entries[entry];
     try {
-        return Create(entry, AssetKinds::Find(asset.kind)->prepare(table_->ReadEntry(asset), asset.name));
-    } catch (const Error& error) {
+        return Create(entry, prepare());
+    } catch (const std::exception& error) {
         Log::Error("The asset {} of {} cannot be loaded: {}", asset.name, table_->source->Name(), error.what());
         return nullptr;
     }
+}
+
+Ref<Object> Bundle::LoadEntry(std::size_t entry) {
+    if (Ref<Object> made = Made(entry)) return made;
+    return CreateLogged(entry, [&] {
+        const BundleEntry& asset = table_->entries[entry];
+        return AssetKinds::Find(asset.kind)->prepare(table_->ReadEntry(asset), asset.name);
+    });
 }
 
 Resolver Bundle::ResolverFor(std::size_t entry) {

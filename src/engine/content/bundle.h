@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/content/asset_kind.h"
-#include "engine/content/async_operation.h"
 #include "engine/content/bundle_format.h"
+#include "engine/content/load_operation.h"
 
 #include "engine/base/type.h"
 
@@ -17,7 +17,7 @@ namespace Engine {
 class Bundle;
 
 /// The asynchronous opening of a bundle file. Main thread only.
-class BundleCreateRequest final : public AsyncOperation {
+class BundleRequest final : public LoadOperation {
 public:
     /// The bundle, or nothing when it could not be opened. Asking before it is done finishes the load at once.
     Ref<Bundle> GetBundle();
@@ -37,7 +37,7 @@ private:
 };
 
 /// The asynchronous load of one asset, or of all assets of a type, from a bundle or the resources folder.
-class AssetRequest final : public AsyncOperation {
+class AssetRequest final : public LoadOperation {
 public:
     /// The first asset loaded, or nothing. Asking before it is done finishes the load at once.
     Ref<Object> Asset();
@@ -79,21 +79,20 @@ class Bundle final : public Object {
 public:
     /// Opens the bundle that starts at `offset` in the file, or in the package entry "PACKAGE!ENTRY". Nothing, with an
     /// error in the log, when it cannot be read or is damaged, or when a bundle of its name is loaded.
-    static Ref<Bundle> LoadFromFile(const std::string& readPath, std::int64_t offset = 0);
-    static Ref<BundleCreateRequest> LoadFromFileAsync(const std::string& readPath, std::int64_t offset = 0,
-                                                      int priority = 0);
+    static Ref<Bundle> Open(const std::string& readPath, std::int64_t offset = 0);
+    static Ref<BundleRequest> OpenAsync(const std::string& readPath, std::int64_t offset = 0, int priority = 0);
 
     /// The loaded bundles, oldest first.
     static std::vector<Ref<Bundle>> Loaded();
     static Ref<Bundle> Find(std::string_view name);
-    static void UnloadAll(bool unloadAllLoadedObjects);
+    static void UnloadAll(bool withObjects);
 
     /// The folder that is built into the application, which no bundle name reaches. Its asset names are paths.
     static Ref<Bundle> OpenFolder(const std::string& readPath, std::int64_t offset);
 
     bool Contains(std::string_view name) const;
-    std::vector<std::string> GetAllAssetNames() const;
-    std::vector<std::string> GetAllScenePaths() const;
+    std::vector<std::string> AssetNames() const;
+    std::vector<std::string> SceneNames() const;
 
     /// The first asset of that name whose object is a `type` (any, when null), or nothing. A damaged asset logs an
     /// error.
@@ -104,19 +103,19 @@ public:
     }
 
     /// Every asset whose object is a `type`, in the bundle's order.
-    std::vector<Ref<Object>> LoadAllAssets(const Type* type = nullptr);
+    std::vector<Ref<Object>> LoadAll(const Type* type = nullptr);
 
     Ref<AssetRequest> LoadAssetAsync(std::string_view name, const Type* type = nullptr, int priority = 0);
-    Ref<AssetRequest> LoadAllAssetsAsync(const Type* type = nullptr, int priority = 0);
+    Ref<AssetRequest> LoadAllAsync(const Type* type = nullptr, int priority = 0);
 
-    /// Closes the bundle, which is then destroyed. With `unloadAllLoadedObjects` the objects made from it are
-    /// destroyed too; without, they stay for as long as they are used (see `UnloadUnusedAssets`). Loads still pending
+    /// Closes the bundle, which is then destroyed. With `withObjects` the objects made from it are
+    /// destroyed too; without, they stay for as long as they are used (see `UnloadUnused`). Loads still pending
     /// end with nothing.
-    void Unload(bool unloadAllLoadedObjects);
+    void Unload(bool withObjects);
 
     /// Destroys the loaded objects that nothing outside uses any more, of every bundle and the resources folder, and
     /// those left behind by bundles unloaded without their objects.
-    static void UnloadUnusedAssets();
+    static void UnloadUnused();
 
     /// The scene asset that a path names: by its name, or by its path's last segments ("Battle", "Scenes/Battle").
     std::optional<SceneSource> FindScene(std::string_view path);
@@ -136,8 +135,10 @@ private:
     void OnDestroy() override;
 
     std::vector<std::size_t> Candidates(std::optional<std::string_view> name) const;
-    Ref<Object> Made(std::size_t entry, const Type* type) const;
+    Ref<Object> Made(std::size_t entry) const;
     Ref<Object> Create(std::size_t entry, const AssetKind::Prepared& prepared);
+    /// `Create`, with an error in the log and nothing when preparing or making fails.
+    Ref<Object> CreateLogged(std::size_t entry, const std::function<AssetKind::Prepared()>& prepare);
     Ref<Object> LoadEntry(std::size_t entry);
     Ref<Object> Resolve(std::size_t from, std::string_view key, const Type& type);
     Resolver ResolverFor(std::size_t entry);
@@ -145,7 +146,7 @@ private:
     Ref<AssetRequest> StartRequest(std::vector<std::size_t> entries, const Type* type, int priority);
 
     friend class AssetRequest;
-    friend class BundleCreateRequest;
+    friend class BundleRequest;
 
     std::shared_ptr<const BundleTable> table_;
     std::map<std::size_t, MadeObject> loaded_;

@@ -61,23 +61,23 @@ Ref<BundleManifest> BundleManifest::Parse(std::string_view text, std::string_vie
     return Make<BundleManifest>(std::move(graph));
 }
 
-std::vector<std::string> BundleManifest::GetAllAssetBundles() const {
+std::vector<std::string> BundleManifest::BundleNames() const {
     std::vector<std::string> names;
     for (const auto& bundle : bundles_) names.push_back(bundle.first);
     return names;
 }
 
-std::vector<std::string> BundleManifest::GetDirectDependencies(std::string_view bundle) const {
+std::vector<std::string> BundleManifest::DirectDependencies(std::string_view bundle) const {
     const std::vector<std::string>* dependencies = Find(bundle);
     return dependencies ? *dependencies : std::vector<std::string>();
 }
 
-std::vector<std::string> BundleManifest::GetAllDependencies(std::string_view bundle) const {
+std::vector<std::string> BundleManifest::AllDependencies(std::string_view bundle) const {
     std::vector<std::string> all;
     std::set<std::string, std::less<>> seen{std::string(bundle)};
     std::deque<std::string> next{std::string(bundle)};
     while (!next.empty()) {
-        for (const std::string& dependency : GetDirectDependencies(next.front())) {
+        for (const std::string& dependency : DirectDependencies(next.front())) {
             if (seen.insert(dependency).second) {
                 all.push_back(dependency);
                 next.push_back(dependency);

@@ -27,13 +27,13 @@ public:
     /// Reads the text form; throws `FormatError` when it is malformed.
     static Ref<BundleManifest> Parse(std::string_view text, std::string_view source);
 
-    std::vector<std::string> GetAllAssetBundles() const;
+    std::vector<std::string> BundleNames() const;
 
     /// Empty for a bundle that the manifest does not list.
-    std::vector<std::string> GetDirectDependencies(std::string_view bundle) const;
+    std::vector<std::string> DirectDependencies(std::string_view bundle) const;
 
     /// Every bundle that the bundle needs, directly or through others, each once: nearest first.
-    std::vector<std::string> GetAllDependencies(std::string_view bundle) const;
+    std::vector<std::string> AllDependencies(std::string_view bundle) const;
 
     const Graph& Bundles() const { return bundles_; }
 

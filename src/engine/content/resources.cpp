@@ -8,7 +8,7 @@ namespace {
 Ref<Bundle> folder;
 
 /// Done when taken up; its work is done when it is made.
-class DoneOperation final : public AsyncOperation {
+class DoneOperation final : public LoadOperation {
 public:
     void Begin() { Start(nullptr, 0); }
 
@@ -36,7 +36,7 @@ std::vector<Ref<Object>> Resources::LoadAll(std::string_view path, const Type* t
     std::vector<Ref<Object>> objects;
     if (!folder) return objects;
     const std::string prefix = path.empty() || path.ends_with('/') ? std::string(path) : std::string(path) + "/";
-    for (const std::string& name : folder->GetAllAssetNames()) {
+    for (const std::string& name : folder->AssetNames()) {
         if (!name.starts_with(prefix)) continue;
         if (Ref<Object> object = folder->LoadAsset(name, type)) {
             if (std::find(objects.begin(), objects.end(), object) == objects.end()) objects.push_back(object);
@@ -49,8 +49,8 @@ Ref<AssetRequest> Resources::LoadAsync(std::string_view path, const Type* type, 
     return folder ? folder->LoadAssetAsync(path, type, priority) : AssetRequest::FindingNothing();
 }
 
-Ref<AsyncOperation> Resources::UnloadUnusedAssets() {
-    Bundle::UnloadUnusedAssets();
+Ref<LoadOperation> Resources::UnloadUnused() {
+    Bundle::UnloadUnused();
     auto operation = Make<DoneOperation>();
     operation->Begin();
     return operation;

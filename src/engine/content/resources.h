@@ -29,7 +29,7 @@ public:
 
     /// Destroys the loaded assets that nothing uses any more, here and in the bundles. Returns an operation that is
     /// done at the next frame's loading step, as the work is done at once.
-    static Ref<AsyncOperation> UnloadUnusedAssets();
+    static Ref<LoadOperation> UnloadUnused();
 
     /// The folder itself, for the scene manager.
     static Ref<Bundle> Folder();

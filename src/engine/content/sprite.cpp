@@ -33,75 +33,75 @@ SpriteAtlas::SpriteAtlas(std::string name, Ref<Texture> texture, std::vector<Fra
                             r.y + r.height <= static_cast<float>(texture_->Height());
         if (!inside) throw ArgumentError("The sprite {} lies outside the texture of the atlas {}.", frame.name, Name());
     }
-    SpriteAtlasManager::Add(*this);
+    AtlasRegistry::Add(*this);
 }
 
 SpriteAtlas::~SpriteAtlas() {
-    SpriteAtlasManager::Remove(*this);
+    AtlasRegistry::Remove(*this);
 }
 
 void SpriteAtlas::OnDestroy() {
-    SpriteAtlasManager::Remove(*this);
+    AtlasRegistry::Remove(*this);
 }
 
-Ref<Sprite> SpriteAtlas::GetSprite(std::string_view name) const {
+Ref<Sprite> SpriteAtlas::MakeSprite(std::string_view name) const {
     const auto frame = std::find_if(frames_.begin(), frames_.end(), [&](const Frame& f) { return f.name == name; });
     if (frame == frames_.end()) return nullptr;
     return Make<Sprite>(frame->name, texture_, frame->rect, frame->pivot);
 }
 
-std::vector<Ref<Sprite>> SpriteAtlas::GetSprites() const {
+std::vector<Ref<Sprite>> SpriteAtlas::MakeSprites() const {
     std::vector<Ref<Sprite>> sprites;
     for (const Frame& frame : frames_) sprites.push_back(Make<Sprite>(frame.name, texture_, frame.rect, frame.pivot));
     return sprites;
 }
 
-bool SpriteAtlas::CanBindTo(const Ref<Sprite>& sprite) const {
+bool SpriteAtlas::Holds(const Ref<Sprite>& sprite) const {
     return sprite && sprite->GetTexture() == texture_ &&
            std::any_of(frames_.begin(), frames_.end(), [&](const Frame& f) { return f.name == sprite->Name(); });
 }
 
-Event<std::string, SpriteAtlasManager::Answer>& SpriteAtlasManager::AtlasRequested() {
+Event<std::string, AtlasRegistry::Answer>& AtlasRegistry::MissingAtlas() {
     static Event<std::string, Answer> requested;
     return requested;
 }
 
-Event<Ref<SpriteAtlas>>& SpriteAtlasManager::AtlasRegistered() {
+Event<Ref<SpriteAtlas>>& AtlasRegistry::AtlasHandedOver() {
     static Event<Ref<SpriteAtlas>> registered;
     return registered;
 }
 
-Ref<SpriteAtlas> SpriteAtlasManager::Find(std::string_view name) {
+Ref<SpriteAtlas> AtlasRegistry::Find(std::string_view name) {
     for (SpriteAtlas* atlas : Atlases()) {
         if (!atlas->IsDestroyed() && atlas->Name() == name) return atlas;
     }
     return nullptr;
 }
 
-void SpriteAtlasManager::Request(const std::string& name, Answer answer) {
+void AtlasRegistry::Request(const std::string& name, Answer answer) {
     if (!answer) throw ArgumentError("An atlas request needs a callback.");
     if (const Ref<SpriteAtlas> loaded = Find(name)) return answer(loaded);
-    if (!AtlasRequested()) {
+    if (!MissingAtlas()) {
         Log::Warning("The atlas {} is not loaded, and nothing answers atlas requests.", name);
         return;
     }
     auto answered = std::make_shared<bool>(false);
-    AtlasRequested()(name, Answer([name, answer, answered](const Ref<SpriteAtlas>& atlas) {
-                         if (!atlas || *answered) return;
-                         if (atlas->Name() != name)
-                             throw ArgumentError("The atlas {} was handed over for a request of {}.", atlas->Name(),
-                                                 name);
-                         *answered = true;
-                         answer(atlas);
-                         AtlasRegistered()(atlas);
-                     }));
+    MissingAtlas()(name, Answer([name, answer, answered](const Ref<SpriteAtlas>& atlas) {
+                       if (!atlas || *answered) return;
+                       if (atlas->Name() != name)
+                           throw ArgumentError("The atlas {} was handed over for a request of {}.", atlas->Name(),
+                                               name);
+                       *answered = true;
+                       answer(atlas);
+                       AtlasHandedOver()(atlas);
+                   }));
 }
 
-void SpriteAtlasManager::Add(SpriteAtlas& atlas) {
+void AtlasRegistry::Add(SpriteAtlas& atlas) {
     Atlases().push_back(&atlas);
 }
 
-void SpriteAtlasManager::Remove(SpriteAtlas& atlas) {
+void AtlasRegistry::Remove(SpriteAtlas& atlas) {
     std::erase(Atlases(), &atlas);
 }
 

@@ -19,7 +19,7 @@ public:
     const Ref<Texture>& GetTexture() const { return texture_; }
 
     /// In pixels of the texture, from its top left corner.
-    const Rect& GetRect() const { return rect_; }
+    const Rect& Bounds() const { return rect_; }
 
     /// Where the sprite is held, as parts of its size from its bottom left corner.
     Vector2 Pivot() const { return pivot_; }
@@ -31,7 +31,7 @@ private:
 };
 
 /// Sprites packed into one texture, which interface elements find by the atlas's name. An atlas that exists is known
-/// to `SpriteAtlasManager` for as long as it lives. Main thread only.
+/// to `AtlasRegistry` for as long as it lives. Main thread only.
 class SpriteAtlas final : public Object {
 public:
     struct Frame {
@@ -45,17 +45,17 @@ public:
     ~SpriteAtlas() override;
 
     const Ref<Texture>& GetTexture() const { return texture_; }
-    int SpriteCount() const { return static_cast<int>(frames_.size()); }
+    int FrameCount() const { return static_cast<int>(frames_.size()); }
     const std::vector<Frame>& Frames() const { return frames_; }
 
     /// A new sprite object for the named frame, or nothing when the atlas has none of that name.
-    Ref<Sprite> GetSprite(std::string_view name) const;
+    Ref<Sprite> MakeSprite(std::string_view name) const;
 
     /// A new sprite for each frame, in the atlas's order.
-    std::vector<Ref<Sprite>> GetSprites() const;
+    std::vector<Ref<Sprite>> MakeSprites() const;
 
     /// Whether the sprite was cut from this atlas.
-    bool CanBindTo(const Ref<Sprite>& sprite) const;
+    bool Holds(const Ref<Sprite>& sprite) const;
 
 private:
     void OnDestroy() override;
@@ -65,22 +65,22 @@ private:
 };
 
 /// Where interface elements get the atlases they name. An atlas that is not loaded when an element asks for it is
-/// requested through `AtlasRequested`: its handler loads the atlas and hands it to the callback, or leaves the request
+/// requested through `MissingAtlas`: its handler loads the atlas and hands it to the callback, or leaves the request
 /// unanswered. Main thread only.
-class SpriteAtlasManager {
+class AtlasRegistry {
 public:
     using Answer = Delegate<void(Ref<SpriteAtlas>)>;
 
     /// Raised with the atlas's name and the callback to hand it to.
-    static Event<std::string, Answer>& AtlasRequested();
+    static Event<std::string, Answer>& MissingAtlas();
 
     /// Raised when an atlas is handed to an element that had asked for it.
-    static Event<Ref<SpriteAtlas>>& AtlasRegistered();
+    static Event<Ref<SpriteAtlas>>& AtlasHandedOver();
 
     /// The loaded atlas of that name, or nothing.
     static Ref<SpriteAtlas> Find(std::string_view name);
 
-    /// Calls `answer` with the loaded atlas of that name at once, or asks the handlers of `AtlasRequested` for it.
+    /// Calls `answer` with the loaded atlas of that name at once, or asks the handlers of `MissingAtlas` for it.
     /// An answer is called at most once, and only with an atlas of the name asked for; another is refused with an
     /// error.
     static void Request(const std::string& name, Answer answer);

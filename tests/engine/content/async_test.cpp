@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 
 #include <future>
+#include <thread>
 
 namespace Engine {
 namespace {
@@ -40,9 +41,9 @@ private:
 
 TEST(AsyncLoads, ABundleIsTakenUpByTheFrameAfterItWasRead) {
     const ContentFolder content;
-    const Ref<BundleCreateRequest> request = Bundle::LoadFromFileAsync(content.BundlePath("ui"));
+    const Ref<BundleRequest> request = Bundle::OpenAsync(content.BundlePath("ui"));
     std::vector<bool> doneInHandler;
-    request->Completed() += [&](const Ref<AsyncOperation>& done) { doneInHandler.push_back(done->IsDone()); };
+    request->Completed() += [&](const Ref<LoadOperation>& done) { doneInHandler.push_back(done->IsDone()); };
 
     LoadQueue::WaitUntilIdle();
     EXPECT_FALSE(request->IsDone());
@@ -59,10 +60,10 @@ TEST(AsyncLoads, ABundleIsTakenUpByTheFrameAfterItWasRead) {
 
 TEST(AsyncLoads, AnAssetLoadMakesTheSameObjectsAsALoadAtOnce) {
     const ContentFolder content;
-    const Ref<Bundle> common = Bundle::LoadFromFile(content.BundlePath("common"));
-    const Ref<Bundle> ui = Bundle::LoadFromFile(content.BundlePath("ui"));
+    const Ref<Bundle> common = Bundle::Open(content.BundlePath("common"));
+    const Ref<Bundle> ui = Bundle::Open(content.BundlePath("ui"));
     const Ref<AssetRequest> door = ui->LoadAssetAsync("Door", &TypeOf<SceneObject>());
-    const Ref<AssetRequest> all = common->LoadAllAssetsAsync();
+    const Ref<AssetRequest> all = common->LoadAllAsync();
     const Ref<AssetRequest> missing = ui->LoadAssetAsync("Window");
 
     ASSERT_TRUE(Testing::StepUntil([&] { return door->IsDone() && all->IsDone() && missing->IsDone(); }));
@@ -81,7 +82,7 @@ TEST(AsyncLoads, TheTypeAskedForChoosesAmongAssetsOfOneName) {
     content.assets.push_back({"Twin", "Text", "TextAsset", Bytes{'a'}, {}});
     const std::string png = Png(1, 1, 0);
     content.assets.push_back({"Twin", "Texture", "Texture", Bytes(png.begin(), png.end()), {}});
-    const Ref<Bundle> twins = Bundle::LoadFromFile(folder.Write("twins", std::string(AsText(EncodeBundle(content)))));
+    const Ref<Bundle> twins = Bundle::Open(folder.Write("twins", std::string(AsText(EncodeBundle(content)))));
     const Ref<AssetRequest> texture = twins->LoadAssetAsync("Twin", &TypeOf<Texture>());
     const Ref<AssetRequest> text = twins->LoadAssetAsync("Twin", &TypeOf<TextAsset>());
     EXPECT_EQ(texture->Asset()->GetType().Name(), "Texture");
@@ -93,17 +94,17 @@ TEST(AsyncLoads, QueuedLoadsAreReadByPriorityAndTakenUpInThatOrder) {
     const ContentFolder content;
     Gate gate(content.BundlePath("scenes"));
     std::vector<std::string> finished;
-    const auto record = [&](const Ref<AsyncOperation>& operation) {
-        const Ref<Bundle> bundle = operation.As<BundleCreateRequest>()->GetBundle();
+    const auto record = [&](const Ref<LoadOperation>& operation) {
+        const Ref<Bundle> bundle = operation.As<BundleRequest>()->GetBundle();
         finished.push_back(bundle ? bundle->Name() : "none");
     };
 
-    const Ref<BundleCreateRequest> first = Bundle::LoadFromFileAsync("package!gate");
+    const Ref<BundleRequest> first = Bundle::OpenAsync("package!gate");
     first->Completed() += record;
     gate.WaitUntilEntered();
-    const Ref<BundleCreateRequest> common = Bundle::LoadFromFileAsync("package!" + content.BundlePath("common"));
-    const Ref<BundleCreateRequest> ui = Bundle::LoadFromFileAsync("package!" + content.BundlePath("ui"));
-    const Ref<BundleCreateRequest> late = Bundle::LoadFromFileAsync("package!/nowhere", 0, -1);
+    const Ref<BundleRequest> common = Bundle::OpenAsync("package!" + content.BundlePath("common"));
+    const Ref<BundleRequest> ui = Bundle::OpenAsync("package!" + content.BundlePath("ui"));
+    const Ref<BundleRequest> late = Bundle::OpenAsync("package!/nowhere", 0, -1);
     for (const auto& request : {common, ui, late}) request->Completed() += record;
     ui->SetPriority(static_cast<int>(LoadPriority::High));
     EXPECT_EQ(ui->Priority(), 1);
@@ -120,7 +121,7 @@ TEST(AsyncLoads, QueuedLoadsAreReadByPriorityAndTakenUpInThatOrder) {
 
 TEST(AsyncLoads, AskingForTheResultFinishesTheLoadAtOnce) {
     const ContentFolder content;
-    const Ref<BundleCreateRequest> request = Bundle::LoadFromFileAsync(content.BundlePath("common"));
+    const Ref<BundleRequest> request = Bundle::OpenAsync(content.BundlePath("common"));
     const Ref<Bundle> common = request->GetBundle();
     ASSERT_TRUE(common);
     EXPECT_TRUE(request->IsDone());
@@ -129,14 +130,26 @@ TEST(AsyncLoads, AskingForTheResultFinishesTheLoadAtOnce) {
     EXPECT_EQ(brick->Asset().As<Texture>()->Width(), 4);
     // Taken up once only: the frame finds nothing left to do.
     bool completedAgain = false;
-    brick->Completed() += [&](const Ref<AsyncOperation>&) { completedAgain = true; };
+    brick->Completed() += [&](const Ref<LoadOperation>&) { completedAgain = true; };
     Testing::StepFrames(2);
     EXPECT_FALSE(completedAgain);
 }
 
+TEST(AsyncLoads, AskingWhileTheLoadingThreadReadsWaitsForIt) {
+    const ContentFolder content;
+    Gate gate(content.BundlePath("ui"));
+    const Ref<BundleRequest> request = Bundle::OpenAsync("package!gate");
+    std::jthread opener([&] {
+        gate.WaitUntilEntered();
+        gate.Open();
+    });
+    ASSERT_TRUE(request->GetBundle());
+    EXPECT_EQ(request->GetBundle()->Name(), "ui");
+}
+
 TEST(AsyncLoads, LoadsOfABundleThatIsUnloadedMeanwhileEndWithNothing) {
     const ContentFolder content;
-    const Ref<Bundle> ui = Bundle::LoadFromFile(content.BundlePath("ui"));
+    const Ref<Bundle> ui = Bundle::Open(content.BundlePath("ui"));
     const Ref<AssetRequest> readme = ui->LoadAssetAsync("Readme");
     ui->Unload(true);
     ASSERT_TRUE(Testing::StepUntil([&] { return readme->IsDone(); }));
@@ -149,7 +162,7 @@ TEST(AsyncLoads, ADamagedBundleEndsWithAnErrorAndNoBundle) {
     bytes.resize(bytes.size() / 2);
     const std::string path = content.Folder().Write("half", bytes);
     const Testing::LogCapture log;
-    const Ref<BundleCreateRequest> request = Bundle::LoadFromFileAsync(path);
+    const Ref<BundleRequest> request = Bundle::OpenAsync(path);
     ASSERT_TRUE(Testing::StepUntil([&] { return request->IsDone(); }));
     EXPECT_FALSE(request->GetBundle());
     EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("is cut short")));

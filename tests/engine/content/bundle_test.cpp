@@ -15,11 +15,11 @@ using testing::HasSubstr;
 
 TEST(Bundle, EveryKindOfAssetComesBackAsItWasPacked) {
     const ContentFolder content;
-    const Ref<Bundle> common = Bundle::LoadFromFile(content.BundlePath("common"));
-    const Ref<Bundle> ui = Bundle::LoadFromFile(content.BundlePath("ui"));
+    const Ref<Bundle> common = Bundle::Open(content.BundlePath("common"));
+    const Ref<Bundle> ui = Bundle::Open(content.BundlePath("ui"));
     ASSERT_TRUE(common && ui);
     EXPECT_EQ(ui->Name(), "ui");
-    EXPECT_THAT(ui->GetAllAssetNames(), ElementsAre("Door", "Icons", "Readme"));
+    EXPECT_THAT(ui->AssetNames(), ElementsAre("Door", "Icons", "Readme"));
 
     const auto brick = common->LoadAsset<Texture>("Brick");
     ASSERT_TRUE(brick);
@@ -44,23 +44,23 @@ TEST(Bundle, EveryKindOfAssetComesBackAsItWasPacked) {
 
     const auto icons = ui->LoadAsset<SpriteAtlas>("Icons");
     ASSERT_TRUE(icons);
-    EXPECT_EQ(icons->SpriteCount(), 2);
+    EXPECT_EQ(icons->FrameCount(), 2);
     EXPECT_EQ(icons->GetTexture()->Width(), 16);
 }
 
 TEST(Bundle, AnAssetIsMadeOnceAndFoundOnlyAsItsOwnType) {
     const ContentFolder content;
-    const Ref<Bundle> common = Bundle::LoadFromFile(content.BundlePath("common"));
+    const Ref<Bundle> common = Bundle::Open(content.BundlePath("common"));
     const Ref<Object> red = common->LoadAsset("Red");
     EXPECT_EQ(common->LoadAsset("Red"), red);
     EXPECT_EQ(common->LoadAsset("Red", &TypeOf<DataAsset>()), red);
     EXPECT_FALSE(common->LoadAsset("Red", &TypeOf<Texture>()));
     EXPECT_FALSE(common->LoadAsset("Blue"));
 
-    const std::vector<Ref<Object>> all = common->LoadAllAssets();
+    const std::vector<Ref<Object>> all = common->LoadAll();
     ASSERT_EQ(all.size(), 2U);
     EXPECT_EQ(all[0], red);
-    const std::vector<Ref<Object>> textures = common->LoadAllAssets(&TypeOf<Texture>());
+    const std::vector<Ref<Object>> textures = common->LoadAll(&TypeOf<Texture>());
     ASSERT_EQ(textures.size(), 1U);
     EXPECT_EQ(textures[0]->Name(), "Brick");
 }
@@ -68,38 +68,38 @@ TEST(Bundle, AnAssetIsMadeOnceAndFoundOnlyAsItsOwnType) {
 TEST(Bundle, AReferenceIntoABundleThatIsNotLoadedComesOutAsNothing) {
     const ContentFolder content;
     const Testing::LogCapture log;
-    const Ref<Bundle> ui = Bundle::LoadFromFile(content.BundlePath("ui"));
+    const Ref<Bundle> ui = Bundle::Open(content.BundlePath("ui"));
     const auto door = ui->LoadAsset<SceneObject>("Door");
     ASSERT_TRUE(door);
     EXPECT_FALSE(door->GetComponent<Tint>()->paint);
     EXPECT_THAT(log.Warnings(), ElementsAre(HasSubstr("Red of the bundle common, which is not loaded")));
 
     // Once the other bundle is there, a newly made asset finds it.
-    Bundle::LoadFromFile(content.BundlePath("common"));
+    Bundle::Open(content.BundlePath("common"));
     ui->Unload(true);
-    const Ref<Bundle> again = Bundle::LoadFromFile(content.BundlePath("ui"));
+    const Ref<Bundle> again = Bundle::Open(content.BundlePath("ui"));
     EXPECT_TRUE(again->LoadAsset<SceneObject>("Door")->GetComponent<Tint>()->paint);
 }
 
 TEST(Bundle, OneNameIsLoadedOnceAndFreedByUnloading) {
     const ContentFolder content;
     const Testing::LogCapture log;
-    const Ref<Bundle> first = Bundle::LoadFromFile(content.BundlePath("common"));
-    EXPECT_FALSE(Bundle::LoadFromFile(content.BundlePath("common")));
+    const Ref<Bundle> first = Bundle::Open(content.BundlePath("common"));
+    EXPECT_FALSE(Bundle::Open(content.BundlePath("common")));
     EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("a bundle of that name is loaded")));
     EXPECT_EQ(Bundle::Find("common"), first);
 
     first->Unload(false);
     EXPECT_FALSE(first);
     EXPECT_FALSE(Bundle::Find("common"));
-    EXPECT_TRUE(Bundle::LoadFromFile(content.BundlePath("common")));
+    EXPECT_TRUE(Bundle::Open(content.BundlePath("common")));
 }
 
 TEST(Bundle, UnloadingWithItsObjectsDestroysEveryOneOfThem) {
     const ContentFolder content;
-    const Ref<Bundle> common = Bundle::LoadFromFile(content.BundlePath("common"));
-    const Ref<Bundle> ui = Bundle::LoadFromFile(content.BundlePath("ui"));
-    const std::vector<Ref<Object>> objects = ui->LoadAllAssets();
+    const Ref<Bundle> common = Bundle::Open(content.BundlePath("common"));
+    const Ref<Bundle> ui = Bundle::Open(content.BundlePath("ui"));
+    const std::vector<Ref<Object>> objects = ui->LoadAll();
     ASSERT_EQ(objects.size(), 3U);
     const Ref<Transform> handle = ui->LoadAsset<SceneObject>("Door")->FindChild("Handle")->GetTransform();
     const Ref<Object> red = common->LoadAsset("Red");
@@ -112,8 +112,8 @@ TEST(Bundle, UnloadingWithItsObjectsDestroysEveryOneOfThem) {
 
 TEST(Bundle, ObjectsLeftBehindByUnloadingStayWhileUsedAndGoWhenUnused) {
     const ContentFolder content;
-    const Ref<Bundle> common = Bundle::LoadFromFile(content.BundlePath("common"));
-    Ref<Bundle> ui = Bundle::LoadFromFile(content.BundlePath("ui"));
+    const Ref<Bundle> common = Bundle::Open(content.BundlePath("common"));
+    Ref<Bundle> ui = Bundle::Open(content.BundlePath("ui"));
     Ref<SceneObject> door = ui->LoadAsset<SceneObject>("Door");
     const Ref<TextAsset> readme = ui->LoadAsset<TextAsset>("Readme");
     // The door's own parts refer to each other, so only destroying it frees it.
@@ -121,11 +121,11 @@ TEST(Bundle, ObjectsLeftBehindByUnloadingStayWhileUsedAndGoWhenUnused) {
 
     ui->Unload(false);
     EXPECT_TRUE(door && readme && handle);
-    Bundle::UnloadUnusedAssets();
+    Bundle::UnloadUnused();
     EXPECT_TRUE(door && readme && handle);
 
     door = nullptr;
-    Bundle::UnloadUnusedAssets();
+    Bundle::UnloadUnused();
     EXPECT_FALSE(handle);
     EXPECT_TRUE(readme);
     EXPECT_EQ(readme->Text(), "Knock first.\n");
@@ -133,13 +133,13 @@ TEST(Bundle, ObjectsLeftBehindByUnloadingStayWhileUsedAndGoWhenUnused) {
 
 TEST(Bundle, UnusedAssetsOfLoadedBundlesAreMadeAgainWhenAskedFor) {
     const ContentFolder content;
-    const Ref<Bundle> common = Bundle::LoadFromFile(content.BundlePath("common"));
-    const Ref<Bundle> ui = Bundle::LoadFromFile(content.BundlePath("ui"));
+    const Ref<Bundle> common = Bundle::Open(content.BundlePath("common"));
+    const Ref<Bundle> ui = Bundle::Open(content.BundlePath("ui"));
     const int readme = ui->LoadAsset("Readme").InstanceId();
     const int brick = common->LoadAsset("Brick").InstanceId();
     const Ref<Object> red = common->LoadAsset("Red");
 
-    Bundle::UnloadUnusedAssets();
+    Bundle::UnloadUnused();
     EXPECT_NE(ui->LoadAsset("Readme").InstanceId(), readme);
     // Red's swatch keeps the brick in use.
     EXPECT_EQ(common->LoadAsset("Brick").InstanceId(), brick);
@@ -151,7 +151,7 @@ TEST(Bundle, ABundleIsReadAtItsOffsetInALargerFile) {
     const std::string bundle = content.Folder().Read("out/common");
     const std::string padding(1000, 'x');
     const std::string path = content.Folder().Write("package.data", padding + bundle + padding);
-    const Ref<Bundle> common = Bundle::LoadFromFile(path, std::ssize(padding));
+    const Ref<Bundle> common = Bundle::Open(path, std::ssize(padding));
     ASSERT_TRUE(common);
     EXPECT_EQ(common->LoadAsset<Texture>("Brick")->Width(), 4);
 }
@@ -163,7 +163,7 @@ TEST(Bundle, APackageEntryIsOpenedThroughThePackageReader) {
         asked.emplace_back(package, entry);
         return FileContent(content.BundlePath(entry.substr(entry.rfind('/') + 1)));
     });
-    const Ref<Bundle> ui = Bundle::LoadFromFile("/data/app/base.apk!assets/Bundles/ui", 0);
+    const Ref<Bundle> ui = Bundle::Open("/data/app/base.apk!assets/Bundles/ui", 0);
     ASSERT_TRUE(ui);
     EXPECT_THAT(asked, ElementsAre(std::pair<std::string, std::string>("/data/app/base.apk", "assets/Bundles/ui")));
     EXPECT_EQ(ui->LoadAsset<TextAsset>("Readme")->Text(), "Knock first.\n");
@@ -171,7 +171,7 @@ TEST(Bundle, APackageEntryIsOpenedThroughThePackageReader) {
 
 TEST(Bundle, APackageEntryWithoutAPackageReaderIsAnError) {
     const Testing::LogCapture log;
-    EXPECT_FALSE(Bundle::LoadFromFile("base.apk!assets/ui"));
+    EXPECT_FALSE(Bundle::Open("base.apk!assets/ui"));
     EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("no package reader is set")));
 }
 
@@ -183,11 +183,27 @@ TEST(Bundle, ADamagedAssetIsAnErrorOfThatAssetAlone) {
     content.assets.push_back({"Good", "Text", "TextAsset", Bytes{'o', 'k'}, {}});
     const std::string bytes(AsText(EncodeBundle(content)));
     const Testing::LogCapture log;
-    const Ref<Bundle> bundle = Bundle::LoadFromFile(folder.Write("broken", bytes));
+    const Ref<Bundle> bundle = Bundle::Open(folder.Write("broken", bytes));
     EXPECT_FALSE(bundle->LoadAsset("Bad"));
     EXPECT_FALSE(bundle->LoadAsset("Worse"));
     EXPECT_EQ(bundle->LoadAsset<TextAsset>("Good")->Text(), "ok");
     EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("no picture that can be read"), HasSubstr("Worse")));
+}
+
+TEST(Bundle, AssetsThatReferToEachOtherInACircleAreAnErrorNotAHang) {
+    const Testing::TempFolder folder;
+    BundleContent content{.name = "circle", .assets = {}};
+    const auto add = [&](std::string name, std::string_view other) {
+        const std::string json = fmt::format(R"({{"children": [{{"template": "@{}"}}]}})", other);
+        content.assets.push_back({std::move(name), "Template", "SceneObject", Bytes(json.begin(), json.end()), {}});
+    };
+    add("A", "B");
+    add("B", "A");
+    const Ref<Bundle> bundle = Bundle::Open(folder.Write("circle", std::string(AsText(EncodeBundle(content)))));
+    const Testing::LogCapture log;
+    EXPECT_FALSE(bundle->LoadAsset("A"));
+    EXPECT_THAT(log.Errors(), testing::Contains(HasSubstr("refers to itself")));
+    EXPECT_FALSE(bundle->LoadAsset("B"));
 }
 
 } // namespace

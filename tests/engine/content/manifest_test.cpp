@@ -23,7 +23,7 @@ TEST(BundleManifest, BothFormsOfTheManifestReadBackAsWritten) {
     Tarn::Pack::WriteManifestBundle(content.Graph(), "Android", content.Folder() / "out/Android");
     Tarn::Pack::WriteManifestText(content.Graph(), content.Folder() / "out/Android.manifest");
 
-    const Ref<Bundle> bundle = Bundle::LoadFromFile(content.BundlePath("Android"));
+    const Ref<Bundle> bundle = Bundle::Open(content.BundlePath("Android"));
     ASSERT_TRUE(bundle);
     const auto packed = bundle->LoadAsset<BundleManifest>(BundleManifest::kAssetName);
     ASSERT_TRUE(packed);
@@ -64,10 +64,10 @@ TEST(BundleManifest, ANameLineWithoutAColonIsAFormatError) {
 
 TEST(BundleManifest, AllDependenciesAreEachBundleOnceNearestFirst) {
     const auto manifest = Make<BundleManifest>(Graph{{"a", {"b", "c"}}, {"b", {"d", "a"}}, {"c", {"d"}}, {"d", {}}});
-    EXPECT_THAT(manifest->GetAllDependencies("a"), ElementsAre("b", "c", "d"));
-    EXPECT_THAT(manifest->GetDirectDependencies("b"), ElementsAre("d", "a"));
-    EXPECT_THAT(manifest->GetDirectDependencies("unknown"), IsEmpty());
-    EXPECT_THAT(manifest->GetAllAssetBundles(), ElementsAre("a", "b", "c", "d"));
+    EXPECT_THAT(manifest->AllDependencies("a"), ElementsAre("b", "c", "d"));
+    EXPECT_THAT(manifest->DirectDependencies("b"), ElementsAre("d", "a"));
+    EXPECT_THAT(manifest->DirectDependencies("unknown"), IsEmpty());
+    EXPECT_THAT(manifest->BundleNames(), ElementsAre("a", "b", "c", "d"));
 }
 
 TEST(BundleManifest, NamesThatTheTextFormCannotHoldAreRefused) {

@@ -74,7 +74,7 @@ TEST(Resources, UnloadingUnusedAssetsKeepsThoseInUse) {
     const Ref<Object> hello = Resources::Load("Text/Hello");
     const int stone = Resources::Load("Textures/Stone").InstanceId();
 
-    const Ref<AsyncOperation> unloading = Resources::UnloadUnusedAssets();
+    const Ref<LoadOperation> unloading = Resources::UnloadUnused();
     EXPECT_EQ(Resources::Load("Textures/Brick").InstanceId(), brick);
     EXPECT_EQ(Resources::Load("Text/Hello"), hello);
     EXPECT_NE(Resources::Load("Textures/Stone").InstanceId(), stone);

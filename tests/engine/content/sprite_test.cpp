@@ -11,19 +11,19 @@ using testing::ElementsAre;
 
 TEST(SpriteAtlas, EachSpriteIsANewObjectCutFromTheAtlasTexture) {
     const ContentFolder content;
-    const Ref<Bundle> ui = Bundle::LoadFromFile(content.BundlePath("ui"));
+    const Ref<Bundle> ui = Bundle::Open(content.BundlePath("ui"));
     const auto icons = ui->LoadAsset<SpriteAtlas>("Icons");
-    const Ref<Sprite> stop = icons->GetSprite("stop");
+    const Ref<Sprite> stop = icons->MakeSprite("stop");
     ASSERT_TRUE(stop);
-    EXPECT_NE(icons->GetSprite("stop"), stop);
+    EXPECT_NE(icons->MakeSprite("stop"), stop);
     EXPECT_EQ(stop->Name(), "stop");
     EXPECT_EQ(stop->GetTexture(), icons->GetTexture());
-    EXPECT_EQ(stop->GetRect().x, 8);
+    EXPECT_EQ(stop->Bounds().x, 8);
     EXPECT_EQ(stop->Pivot(), Vector2(0, 1));
-    EXPECT_EQ(icons->GetSprite("play")->Pivot(), Vector2(0.5F, 0.5F));
-    EXPECT_FALSE(icons->GetSprite("pause"));
-    EXPECT_TRUE(icons->CanBindTo(stop));
-    EXPECT_EQ(icons->GetSprites().size(), 2U);
+    EXPECT_EQ(icons->MakeSprite("play")->Pivot(), Vector2(0.5F, 0.5F));
+    EXPECT_FALSE(icons->MakeSprite("pause"));
+    EXPECT_TRUE(icons->Holds(stop));
+    EXPECT_EQ(icons->MakeSprites().size(), 2U);
 }
 
 TEST(SpriteAtlas, AFrameOutsideTheTextureIsRefused) {
@@ -33,21 +33,21 @@ TEST(SpriteAtlas, AFrameOutsideTheTextureIsRefused) {
     EXPECT_THROW(Make<Texture>(4, 4, Bytes(63)), ArgumentError);
 }
 
-TEST(SpriteAtlasManager, ALoadedAtlasIsFoundUntilItsBundleGoes) {
+TEST(AtlasRegistry, ALoadedAtlasIsFoundUntilItsBundleGoes) {
     const ContentFolder content;
-    const Ref<Bundle> ui = Bundle::LoadFromFile(content.BundlePath("ui"));
-    EXPECT_FALSE(SpriteAtlasManager::Find("Icons"));
+    const Ref<Bundle> ui = Bundle::Open(content.BundlePath("ui"));
+    EXPECT_FALSE(AtlasRegistry::Find("Icons"));
     const auto icons = ui->LoadAsset<SpriteAtlas>("Icons");
-    EXPECT_EQ(SpriteAtlasManager::Find("Icons"), icons);
+    EXPECT_EQ(AtlasRegistry::Find("Icons"), icons);
     ui->Unload(true);
-    EXPECT_FALSE(SpriteAtlasManager::Find("Icons"));
+    EXPECT_FALSE(AtlasRegistry::Find("Icons"));
 }
 
-TEST(SpriteAtlasManager, AnAtlasThatIsNotLoadedIsRequestedAndHandedOver) {
+TEST(AtlasRegistry, AnAtlasThatIsNotLoadedIsRequestedAndHandedOver) {
     const ContentFolder content;
-    const Ref<Bundle> ui = Bundle::LoadFromFile(content.BundlePath("ui"));
+    const Ref<Bundle> ui = Bundle::Open(content.BundlePath("ui"));
     std::vector<std::string> requested;
-    SpriteAtlasManager::AtlasRequested() += [&](const std::string& name, const SpriteAtlasManager::Answer& answer) {
+    AtlasRegistry::MissingAtlas() += [&](const std::string& name, const AtlasRegistry::Answer& answer) {
         requested.push_back(name);
         if (const auto atlas = ui->LoadAsset<SpriteAtlas>(name)) {
             answer(atlas);
@@ -55,13 +55,13 @@ TEST(SpriteAtlasManager, AnAtlasThatIsNotLoadedIsRequestedAndHandedOver) {
         }
     };
     std::vector<Ref<SpriteAtlas>> registered;
-    SpriteAtlasManager::AtlasRegistered() += [&](const Ref<SpriteAtlas>& atlas) { registered.push_back(atlas); };
+    AtlasRegistry::AtlasHandedOver() += [&](const Ref<SpriteAtlas>& atlas) { registered.push_back(atlas); };
     std::vector<Ref<SpriteAtlas>> answers;
     const auto keep = [&](const Ref<SpriteAtlas>& atlas) { answers.push_back(atlas); };
 
-    SpriteAtlasManager::Request("Icons", keep);
-    SpriteAtlasManager::Request("Icons", keep);
-    SpriteAtlasManager::Request("Flags", keep);
+    AtlasRegistry::Request("Icons", keep);
+    AtlasRegistry::Request("Icons", keep);
+    AtlasRegistry::Request("Flags", keep);
     EXPECT_THAT(requested, ElementsAre("Icons", "Flags"));
     ASSERT_EQ(answers.size(), 2U);
     EXPECT_EQ(answers[0], ui->LoadAsset("Icons"));
@@ -69,14 +69,13 @@ TEST(SpriteAtlasManager, AnAtlasThatIsNotLoadedIsRequestedAndHandedOver) {
     EXPECT_THAT(registered, ElementsAre(answers[0]));
 }
 
-TEST(SpriteAtlasManager, AnAnswerWithAnotherAtlasIsRefused) {
+TEST(AtlasRegistry, AnAnswerWithAnotherAtlasIsRefused) {
     const auto texture = Make<Texture>(1, 1, Bytes(4));
     const auto flags = Make<SpriteAtlas>("Flags", texture, std::vector<SpriteAtlas::Frame>{});
-    SpriteAtlasManager::AtlasRequested() += [&](const std::string&, const SpriteAtlasManager::Answer& answer) {
-        EXPECT_THROW(answer(flags), ArgumentError);
-    };
+    AtlasRegistry::MissingAtlas() +=
+        [&](const std::string&, const AtlasRegistry::Answer& answer) { EXPECT_THROW(answer(flags), ArgumentError); };
     bool answered = false;
-    SpriteAtlasManager::Request("Icons", [&](const Ref<SpriteAtlas>&) { answered = true; });
+    AtlasRegistry::Request("Icons", [&](const Ref<SpriteAtlas>&) { answered = true; });
     EXPECT_FALSE(answered);
 }
 

@@ -1,4 +1,4 @@
-#include "engine/content/scene_manager.h"
+#include "engine/content/scene_loader.h"
 
 #include "engine/content/resources.h"
 
@@ -22,8 +22,8 @@ std::optional<SceneSource> FindSource(std::string_view path) {
 }
 
 /// Builds the scene, or logs why it cannot and leaves nothing behind.
-Ref<Scene> Build(const SceneSource& source, const std::string& path, const Json& json, LoadSceneMode mode) {
-    if (mode == LoadSceneMode::Single) {
+Ref<Scene> Build(const SceneSource& source, const std::string& path, const Json& json, SceneLoadMode mode) {
+    if (mode == SceneLoadMode::Single) {
         for (const Ref<Scene>& scene : Scene::Loaded()) DestroyImmediate(scene);
     }
     Ref<Scene> scene = Scene::New(source.name);
@@ -37,13 +37,13 @@ Ref<Scene> Build(const SceneSource& source, const std::string& path, const Json&
         return nullptr;
     }
     scenePaths[scene.InstanceId()] = path;
-    if (mode == LoadSceneMode::Single) Scene::SetActive(scene);
+    if (mode == SceneLoadMode::Single) Scene::SetActive(scene);
     return scene;
 }
 
 } // namespace
 
-Ref<Scene> SceneManager::LoadScene(const std::string& path, LoadSceneMode mode) {
+Ref<Scene> SceneLoader::Load(const std::string& path, SceneLoadMode mode) {
     const std::optional<SceneSource> source = FindSource(path);
     if (!source) {
         Log::Error("No scene asset of a loaded bundle or of the resources folder has the path {}.", path);
@@ -60,7 +60,7 @@ Ref<Scene> SceneManager::LoadScene(const std::string& path, LoadSceneMode mode) 
     return Build(*source, path, PreparedJson(json), mode);
 }
 
-Ref<SceneOperation> SceneManager::LoadSceneAsync(const std::string& path, LoadSceneMode mode, int priority) {
+Ref<SceneOperation> SceneLoader::LoadAsync(const std::string& path, SceneLoadMode mode, int priority) {
     std::optional<SceneSource> source = FindSource(path);
     if (!source) {
         Log::Error("No scene asset of a loaded bundle or of the resources folder has the path {}.", path);
@@ -90,11 +90,11 @@ Ref<SceneOperation> SceneManager::LoadSceneAsync(const std::string& path, LoadSc
     return operation;
 }
 
-Ref<SceneOperation> SceneManager::UnloadSceneAsync(const std::string& path) {
-    if (!GetSceneByName(path)) return nullptr;
+Ref<SceneOperation> SceneLoader::UnloadAsync(const std::string& path) {
+    if (!Find(path)) return nullptr;
     auto operation = Make<SceneOperation>();
     operation->finish_ = [path](SceneOperation&) {
-        if (const Ref<Scene> scene = GetSceneByName(path)) {
+        if (const Ref<Scene> scene = Find(path)) {
             scenePaths.erase(scene.InstanceId());
             DestroyImmediate(scene);
         }
@@ -103,7 +103,7 @@ Ref<SceneOperation> SceneManager::UnloadSceneAsync(const std::string& path) {
     return operation;
 }
 
-Ref<Scene> SceneManager::GetSceneByName(std::string_view path) {
+Ref<Scene> SceneLoader::Find(std::string_view path) {
     const std::string_view last = path.substr(path.rfind('/') + 1);
     for (const Ref<Scene>& scene : Scene::Loaded()) {
         const auto asked = scenePaths.find(scene.InstanceId());

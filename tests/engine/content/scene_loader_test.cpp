@@ -1,7 +1,7 @@
 #include "content_fixture.h"
 
 #include "engine/content/resources.h"
-#include "engine/content/scene_manager.h"
+#include "engine/content/scene_loader.h"
 
 #include "support/frames.h"
 #include "support/log_capture.h"
@@ -20,18 +20,18 @@ std::vector<std::string> LoadedScenes() {
     return names;
 }
 
-class SceneManagerTest : public testing::Test {
+class SceneLoaderTest : public testing::Test {
 protected:
-    SceneManagerTest() {
-        Bundle::LoadFromFile(content_.BundlePath("common"));
-        Bundle::LoadFromFile(content_.BundlePath("scenes"));
+    SceneLoaderTest() {
+        Bundle::Open(content_.BundlePath("common"));
+        Bundle::Open(content_.BundlePath("scenes"));
     }
 
     ContentFolder content_;
 };
 
-TEST_F(SceneManagerTest, ASceneIsBuiltFromItsAssetWithItsReferences) {
-    const Ref<Scene> battle = SceneManager::LoadScene("Battle");
+TEST_F(SceneLoaderTest, ASceneIsBuiltFromItsAssetWithItsReferences) {
+    const Ref<Scene> battle = SceneLoader::Load("Battle");
     ASSERT_TRUE(battle);
     EXPECT_EQ(battle->Name(), "Battle");
     EXPECT_EQ(Scene::Active(), battle);
@@ -40,35 +40,35 @@ TEST_F(SceneManagerTest, ASceneIsBuiltFromItsAssetWithItsReferences) {
     EXPECT_EQ(ground->Name(), "Ground");
     EXPECT_TRUE(ground->ActiveInHierarchy());
     EXPECT_EQ(ground->GetComponent<Tint>()->paint, Bundle::Find("common")->LoadAsset("Red"));
-    EXPECT_EQ(SceneManager::GetSceneByName("Battle"), battle);
+    EXPECT_EQ(SceneLoader::Find("Battle"), battle);
 }
 
-TEST_F(SceneManagerTest, ASingleLoadReplacesTheScenesAndAnAdditiveOneJoinsThem) {
+TEST_F(SceneLoaderTest, ASingleLoadReplacesTheScenesAndAnAdditiveOneJoinsThem) {
     const Ref<SceneObject> old = SceneObject::New("Old");
-    SceneManager::LoadScene("scenes/Camp", LoadSceneMode::Additive);
+    SceneLoader::Load("scenes/Camp", SceneLoadMode::Additive);
     EXPECT_THAT(LoadedScenes(), ElementsAre("Untitled", "Camp"));
     EXPECT_TRUE(old);
 
-    SceneManager::LoadScene("Battle", LoadSceneMode::Single);
+    SceneLoader::Load("Battle", SceneLoadMode::Single);
     EXPECT_THAT(LoadedScenes(), ElementsAre("Battle"));
     EXPECT_FALSE(old);
-    SceneManager::LoadScene("Camp", LoadSceneMode::Additive);
+    SceneLoader::Load("Camp", SceneLoadMode::Additive);
     EXPECT_THAT(LoadedScenes(), ElementsAre("Battle", "Camp"));
 }
 
-TEST_F(SceneManagerTest, AnUnknownSceneIsAnErrorAndChangesNothing) {
+TEST_F(SceneLoaderTest, AnUnknownSceneIsAnErrorAndChangesNothing) {
     const Testing::LogCapture log;
     SceneObject::New("Old");
-    EXPECT_FALSE(SceneManager::LoadScene("Forest"));
-    EXPECT_FALSE(SceneManager::LoadSceneAsync("Forest"));
-    EXPECT_FALSE(SceneManager::UnloadSceneAsync("Forest"));
+    EXPECT_FALSE(SceneLoader::Load("Forest"));
+    EXPECT_FALSE(SceneLoader::LoadAsync("Forest"));
+    EXPECT_FALSE(SceneLoader::UnloadAsync("Forest"));
     EXPECT_THAT(LoadedScenes(), ElementsAre("Untitled"));
     EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("Forest"), HasSubstr("Forest")));
 }
 
-TEST_F(SceneManagerTest, AnAsynchronousLoadReplacesTheScenesOnlyWhenItsSceneIsReady) {
+TEST_F(SceneLoaderTest, AnAsynchronousLoadReplacesTheScenesOnlyWhenItsSceneIsReady) {
     const Ref<SceneObject> old = SceneObject::New("Old");
-    const Ref<SceneOperation> loading = SceneManager::LoadSceneAsync("scenes/Battle");
+    const Ref<SceneOperation> loading = SceneLoader::LoadAsync("scenes/Battle");
     ASSERT_TRUE(loading);
     LoadQueue::WaitUntilIdle();
     EXPECT_TRUE(old);
@@ -81,40 +81,40 @@ TEST_F(SceneManagerTest, AnAsynchronousLoadReplacesTheScenesOnlyWhenItsSceneIsRe
     EXPECT_THAT(LoadedScenes(), ElementsAre("Battle"));
 }
 
-TEST_F(SceneManagerTest, UnloadingTakesTheSceneAwayAtTheNextFrame) {
-    const Ref<Scene> battle = SceneManager::LoadScene("Battle");
+TEST_F(SceneLoaderTest, UnloadingTakesTheSceneAwayAtTheNextFrame) {
+    const Ref<Scene> battle = SceneLoader::Load("Battle");
     const Ref<SceneObject> sky = battle->Roots()[1];
-    const Ref<SceneOperation> unloading = SceneManager::UnloadSceneAsync("scenes/Battle");
+    const Ref<SceneOperation> unloading = SceneLoader::UnloadAsync("scenes/Battle");
     ASSERT_TRUE(unloading);
     EXPECT_TRUE(battle);
     Testing::StepFrames();
     EXPECT_TRUE(unloading->IsDone());
     EXPECT_FALSE(battle);
     EXPECT_FALSE(sky);
-    EXPECT_FALSE(SceneManager::UnloadSceneAsync("Battle"));
+    EXPECT_FALSE(SceneLoader::UnloadAsync("Battle"));
 }
 
-TEST_F(SceneManagerTest, ScenesOfTheResourcesFolderAreFoundByPath) {
+TEST_F(SceneLoaderTest, ScenesOfTheResourcesFolderAreFoundByPath) {
     content_.Folder().Write("Resources/Scenes/Menu.scene.json", R"({"roots": [{"name": "Title"}]})");
     Tarn::Pack::WriteResourcesFolder(content_.Folder() / "Resources", content_.Folder() / "resources");
     Resources::Open(content_.Folder() / "resources");
-    const Ref<Scene> menu = SceneManager::LoadScene("Scenes/Menu");
+    const Ref<Scene> menu = SceneLoader::Load("Scenes/Menu");
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->Name(), "Menu");
     EXPECT_EQ(menu->Roots()[0]->Name(), "Title");
     // A path with the folder's own name in front finds it too.
-    EXPECT_TRUE(SceneManager::LoadScene("Resources/Scenes/Menu"));
+    EXPECT_TRUE(SceneLoader::Load("Resources/Scenes/Menu"));
 }
 
-TEST_F(SceneManagerTest, ASceneThatCannotBeBuiltLeavesNoSceneBehind) {
+TEST_F(SceneLoaderTest, ASceneThatCannotBeBuiltLeavesNoSceneBehind) {
     const Testing::TempFolder folder;
     BundleContent content{.name = "broken", .assets = {}};
     const std::string json = R"({"roots": [{"name": "A"}, {"components": [{"type": "Nothing"}]}]})";
     content.assets.push_back({"Broken", "Scene", "Scene", Bytes(json.begin(), json.end()), {}});
-    Bundle::LoadFromFile(folder.Write("broken", std::string(AsText(EncodeBundle(content)))));
+    Bundle::Open(folder.Write("broken", std::string(AsText(EncodeBundle(content)))));
     const Testing::LogCapture log;
-    SceneManager::LoadScene("Camp");
-    EXPECT_FALSE(SceneManager::LoadScene("Broken", LoadSceneMode::Additive));
+    SceneLoader::Load("Camp");
+    EXPECT_FALSE(SceneLoader::Load("Broken", SceneLoadMode::Additive));
     EXPECT_THAT(LoadedScenes(), ElementsAre("Camp"));
     EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("no type is named Nothing")));
 }

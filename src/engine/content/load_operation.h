@@ -14,9 +14,9 @@ enum class LoadPriority { Low = -1, Normal = 0, High = 1, Immediately = 2 };
 /// A load that goes on over frames. Its reading runs on the loading thread; what it makes is made on the main thread
 /// when the frame loop takes it up (`FramePhase::Loading`), after which it is done and `Completed` is raised. The
 /// engine keeps each operation until then, whoever else holds it. Main thread only.
-class AsyncOperation : public Object {
+class LoadOperation : public Object {
 public:
-    bool IsDone() const { return done_; }
+    bool IsDone() const { return state_ == State::Done; }
 
     /// From 0 to 1; 1 once done.
     float Progress() const;
@@ -25,7 +25,7 @@ public:
     void SetPriority(int priority);
 
     /// Raised once, when done. A handler added after that is not called.
-    Event<Ref<AsyncOperation>>& Completed() { return completed_; }
+    Event<Ref<LoadOperation>>& Completed() { return completed_; }
 
     /// Makes it done now: the reading is run here or waited for, and the result is taken up at once.
     void Complete();
@@ -45,11 +45,12 @@ private:
     bool Ready() const { return !job_ || job_->Finished(); }
     void Finish();
 
+    enum class State { Made, Loading, TakingUp, Done };
+
     std::shared_ptr<LoadJob> job_;
     int priority_ = 0;
-    bool started_ = false;
-    bool done_ = false;
-    Event<Ref<AsyncOperation>> completed_;
+    State state_ = State::Made;
+    Event<Ref<LoadOperation>> completed_;
 };
 
 } // namespace Engine
