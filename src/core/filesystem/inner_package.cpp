@@ -1,6 +1,7 @@
 #include "core/filesystem/inner_package.h"
 
 #include "core/filesystem/file_stream.h"
+#include "core/filesystem/path_table.h"
 #include "core/filesystem/stream_utils.h"
 #include "core/filesystem/sub_stream.h"
 #include "core/filesystem/vfile_index_generated.h"
@@ -31,7 +32,7 @@ struct ContentFile {
 
 struct State {
     std::string root = "Assets/";
-    std::optional<TextMap<VFileEntry>> packedFiles;
+    std::optional<PathTable> packedFiles;
     std::vector<ContentFile> contentFiles;
     std::unique_ptr<Engine::ZipArchive> archive;
     TextMap<const Engine::ZipEntry*> fileEntries;
@@ -90,8 +91,8 @@ void ReadIndex(State& state) {
     for (std::size_t i = 0; i < contentCount; ++i)
         packedCount += contents->Get(i)->Entrys() ? contents->Get(i)->Entrys()->size() : 0;
     // The recorded count only sizes the map; a damaged one must not make it allocate more than the index holds.
-    TextMap<VFileEntry> packedFiles;
-    packedFiles.reserve(std::min(packedCount, static_cast<std::size_t>(std::max(index.FileEntryCount(), 0))));
+    PathTable packedFiles;
+    packedFiles.Reserve(std::min(packedCount, static_cast<std::size_t>(std::max(index.FileEntryCount(), 0))));
 
     for (std::size_t i = 0; i < contentCount; ++i) {
         const VFileContentEntryFB& content = *contents->Get(static_cast<flatbuffers::uoffset_t>(i));
@@ -103,7 +104,7 @@ void ReadIndex(State& state) {
         for (const VFileEntryFB* packed : *content.Entrys()) {
             const std::string path = packed->Path() ? packed->Path()->str() : std::string();
             const VFileEntry entry(static_cast<std::int32_t>(i), packed->Offset(), packed->Length());
-            if (!packedFiles.emplace(path, entry).second) {
+            if (!packedFiles.Insert(path, entry)) {
                 throw Engine::FormatError("The pack index lists \"{}\" twice.", path);
             }
         }
@@ -240,8 +241,7 @@ bool ContainsInVFileContent(std::string_view virtualPath) {
 std::optional<VFileEntry> TryGetValueFromVFileContent(std::string_view virtualPath) {
     const State& state = TheState();
     if (!state.packedFiles) return std::nullopt;
-    const VFileEntry* entry = Find(*state.packedFiles, virtualPath);
-    return entry ? std::optional(*entry) : std::nullopt;
+    return state.packedFiles->Find(virtualPath);
 }
 
 FileLocation TryGetFileEntry(std::string_view bundlePath) {
