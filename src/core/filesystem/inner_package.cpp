@@ -78,36 +78,44 @@ const VFileContentFB& VerifiedIndex(const Engine::Bytes& bytes) {
     return *GetVFileContentFB(bytes.data());
 }
 
+std::size_t CountPackedFiles(const flatbuffers::Vector<flatbuffers::Offset<VFileContentEntryFB>>& contents) {
+    std::size_t count = 0;
+    for (const VFileContentEntryFB* content : contents) count += content->Entrys() ? content->Entrys()->size() : 0;
+    return count;
+}
+
+void AddPackedFiles(const VFileContentEntryFB& content, std::int32_t contentIndex, PathTable& packedFiles) {
+    if (!content.Entrys()) return;
+    for (const VFileEntryFB* packed : *content.Entrys()) {
+        if (!packed->Path()) throw Engine::FormatError("A packed file of the pack index has no path.");
+        const VFileEntry entry(contentIndex, packed->Offset(), packed->Length());
+        if (!packedFiles.Insert(packed->Path()->string_view(), entry)) {
+            throw Engine::FormatError("The pack index lists \"{}\" twice.", packed->Path()->string_view());
+        }
+    }
+}
+
 void ReadIndex(State& state) {
     const std::optional<Engine::Bytes> bytes = ReadAllBytes(kIndexFileName);
     if (!bytes) throw Engine::FormatError("The package {} has no pack index.", state.archive->Path());
     const VFileContentFB& index = VerifiedIndex(*bytes);
-
-    const auto* contents = index.Entrys();
-    const std::size_t contentCount = contents ? contents->size() : 0;
-    std::vector<ContentFile> contentFiles;
-    contentFiles.reserve(contentCount);
-    std::size_t packedCount = 0;
-    for (std::size_t i = 0; i < contentCount; ++i)
-        packedCount += contents->Get(i)->Entrys() ? contents->Get(i)->Entrys()->size() : 0;
-    // The recorded count only sizes the map; a damaged one must not make it allocate more than the index holds.
     PathTable packedFiles;
-    packedFiles.Reserve(std::min(packedCount, static_cast<std::size_t>(std::max(index.FileEntryCount(), 0))));
-
-    for (std::size_t i = 0; i < contentCount; ++i) {
-        const VFileContentEntryFB& content = *contents->Get(static_cast<flatbuffers::uoffset_t>(i));
-        const std::string name = content.ContentFile() ? content.ContentFile()->str() : std::string();
-        ContentFile& file = contentFiles.emplace_back(ContentFile{BuildEntryName(name), state.root + name});
-        const auto* found = Find(state.fileEntries, file.entryName);
-        file.entry = found ? *found : nullptr;
-        if (!content.Entrys()) continue;
-        for (const VFileEntryFB* packed : *content.Entrys()) {
-            const std::string path = packed->Path() ? packed->Path()->str() : std::string();
-            const VFileEntry entry(static_cast<std::int32_t>(i), packed->Offset(), packed->Length());
-            if (!packedFiles.Insert(path, entry)) {
-                throw Engine::FormatError("The pack index lists \"{}\" twice.", path);
-            }
-        }
+    std::vector<ContentFile> contentFiles;
+    if (!index.Entrys()) {
+        state.packedFiles = std::move(packedFiles);
+        return;
+    }
+    const auto& contents = *index.Entrys();
+    // The recorded count only sizes the table; a damaged one must not make it allocate more than the index holds.
+    const auto recorded = static_cast<std::size_t>(std::max(index.FileEntryCount(), 0));
+    packedFiles.Reserve(std::min(CountPackedFiles(contents), recorded));
+    contentFiles.reserve(contents.size());
+    for (const VFileContentEntryFB* content : contents) {
+        if (!content->ContentFile()) throw Engine::FormatError("A content file of the pack index has no name.");
+        const std::string name = content->ContentFile()->str();
+        const auto* entry = Find(state.fileEntries, BuildEntryName(name));
+        contentFiles.push_back({BuildEntryName(name), state.root + name, entry ? *entry : nullptr});
+        AddPackedFiles(*content, static_cast<std::int32_t>(contentFiles.size() - 1), packedFiles);
     }
     state.contentFiles = std::move(contentFiles);
     state.packedFiles = std::move(packedFiles);

@@ -34,6 +34,11 @@ std::uint64_t ReadLittle(ByteView bytes, std::size_t at, std::size_t width) {
     return value;
 }
 
+ByteView Slice(ByteView bytes, std::size_t at, std::size_t count) {
+    if (at > bytes.size() || count > bytes.size() - at) throw FormatError("A zip record is cut short.");
+    return bytes.subspan(at, count);
+}
+
 std::uint32_t Read32(ByteView bytes, std::size_t at) {
     return static_cast<std::uint32_t>(ReadLittle(bytes, at, 4));
 }
@@ -82,11 +87,11 @@ std::int64_t LocalHeaderOffset(ByteView record, std::size_t nameLength, std::siz
     if (plain != kEscape32) return static_cast<std::int64_t>(plain);
     // The zip64 field holds, in this order, only the escaped values among: size, compressed size, header offset.
     const std::size_t skipped = (Read32(record, 24) == kEscape32 ? 8 : 0) + (Read32(record, 20) == kEscape32 ? 8 : 0);
-    const ByteView extra = record.subspan(kDirectoryRecordSize + nameLength, extraLength);
+    const ByteView extra = Slice(record, kDirectoryRecordSize + nameLength, extraLength);
     for (std::size_t at = 0; at + 4 <= extra.size();) {
         const std::uint16_t id = Read16(extra, at);
         const std::uint16_t size = Read16(extra, at + 2);
-        if (id == kZip64ExtraId) return static_cast<std::int64_t>(ReadLittle(extra.subspan(at + 4, size), skipped, 8));
+        if (id == kZip64ExtraId) return static_cast<std::int64_t>(ReadLittle(Slice(extra, at + 4, size), skipped, 8));
         at += 4 + std::size_t{size};
     }
     throw FormatError("A zip entry lacks its zip64 field.");
@@ -217,14 +222,18 @@ void ZipArchive::ListEntries() {
         entry.isStored = stat.comp_method == ZIP_CM_STORE;
         if (entry.isStored) {
             entry.dataOffset = LocalHeaderOffset(record, nameLength, extraLength);
-            FindStoredData(entry);
+            FindStoredData(entry, Slice(record, kDirectoryRecordSize, nameLength));
         }
     }
 }
 
-void ZipArchive::FindStoredData(ZipEntry& entry) const {
-    const Bytes header = ReadExactly(file_, entry.dataOffset, kLocalHeaderSize);
-    if (Read32(header, 0) != kLocalSignature) throw FormatError("{}: {} has a damaged header", path_, entry.name);
+void ZipArchive::FindStoredData(ZipEntry& entry, ByteView name) const {
+    const Bytes header = ReadExactly(file_, entry.dataOffset, kLocalHeaderSize + name.size());
+    // The local header must repeat the name, or the two walks of the directory disagree.
+    if (Read32(header, 0) != kLocalSignature || Read16(header, 26) != name.size() ||
+        !std::equal(name.begin(), name.end(), header.begin() + kLocalHeaderSize)) {
+        throw FormatError("{}: {} has a damaged header", path_, entry.name);
+    }
     entry.dataOffset += static_cast<std::int64_t>(kLocalHeaderSize + Read16(header, 26) + Read16(header, 28));
     if (entry.dataOffset > fileLength_ || entry.size > fileLength_ - entry.dataOffset) {
         throw FormatError("{}: {} reaches past the end of the file", path_, entry.name);

@@ -56,7 +56,7 @@ public:
 
 private:
     void ListEntries();
-    void FindStoredData(ZipEntry& entry) const;
+    void FindStoredData(ZipEntry& entry, ByteView name) const;
 
     std::string path_;
     File file_;

@@ -157,7 +157,8 @@ Bytes Index(const std::vector<std::tuple<std::string, std::uint64_t, std::uint32
     flatbuffers::FlatBufferBuilder builder;
     std::vector<flatbuffers::Offset<VFileEntryFB>> entries;
     for (const auto& [path, offset, length] : files) {
-        entries.push_back(CreateVFileEntryFB(builder, builder.CreateString(path), offset, length));
+        // An empty path stands for one that the index leaves out.
+        entries.push_back(CreateVFileEntryFB(builder, path.empty() ? 0 : builder.CreateString(path), offset, length));
     }
     const auto content =
         CreateVFileContentEntryFB(builder, builder.CreateString("_vfileContent0"), builder.CreateVector(entries));
@@ -192,6 +193,7 @@ TEST_F(InnerPackageTest, ADamagedPackageEndsInitWithAClearError) {
         {"cut short", Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2))},
         {"empty", {}},
         {"a path twice", Index({{"a", 0, 1}, {"a", 1, 1}}, 2)},
+        {"a file without a path", Index({{"a", 0, 1}, {"", 1, 1}}, 2)},
     };
     for (const auto& [name, index] : indexes) {
         SCOPED_TRACE(name);

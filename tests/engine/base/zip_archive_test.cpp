@@ -125,6 +125,30 @@ TEST_F(ZipArchiveTest, DamagedArchivesAreClearErrors) {
     EXPECT_THROW(ZipArchive{folder_ / "missing.zip"}, IoError);
 }
 
+TEST_F(ZipArchiveTest, AnyDamagedByteOfTheDirectoryIsAnErrorOrHarmless) {
+    const Bytes whole = ReadFile(path_);
+    for (std::size_t at = 0; at < whole.size(); ++at) {
+        Bytes damaged = whole;
+        damaged[at] ^= 0x5A;
+        WriteFileAtomically(path_, damaged);
+        try {
+            const ZipArchive archive(path_);
+            for (const ZipEntry& entry : archive.Entries()) {
+                try {
+                    archive.Read(entry);
+                } catch (const FormatError&) {
+                }
+                if (entry.isStored) {
+                    Bytes bytes(64);
+                    archive.ReadStoredAt(entry, 0, bytes);
+                }
+            }
+        } catch (const FormatError&) {
+        } catch (const IoError&) {
+        }
+    }
+}
+
 TEST_F(ZipArchiveTest, AnEntryWhoseBytesWereChangedFailsItsSum) {
     Bytes bytes = ReadFile(path_);
     const std::string_view text = AsText(bytes);
