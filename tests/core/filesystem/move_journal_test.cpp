@@ -10,6 +10,7 @@
 #include "support/log_capture.h"
 
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -106,6 +107,55 @@ TEST_F(MoveJournalTest, AReplayThatFailsKeepsEveryFileAndTheJournalForTheNextSta
     FileFaults::SetHook(nullptr);
     VFileSystem::MoveFile();
     EXPECT_EQ(Read("old"), "new");
+}
+
+/// A folder on another device than the outer package, where the system has one, so that a move must copy.
+std::optional<std::string> FolderOnAnotherDevice(const std::string& than) {
+    struct stat ours {};
+    struct stat theirs {};
+    if (stat(than.c_str(), &ours) != 0 || stat("/dev/shm", &theirs) != 0 || ours.st_dev == theirs.st_dev) {
+        return std::nullopt;
+    }
+    std::string folder = "/dev/shm/tarn-move-XXXXXX";
+    if (!mkdtemp(folder.data())) return std::nullopt;
+    return folder;
+}
+
+TEST_F(MoveJournalTest, AMoveFromAnotherDeviceThatFailsAtAnyStepLeavesTheOldFileOrTheNewOne) {
+    const std::optional<std::string> elsewhere = FolderOnAnotherDevice(OuterPackage::Root());
+    if (!elsewhere) GTEST_SKIP() << "no second device";
+    const std::string source = *elsewhere + "/new.bin";
+    const Engine::Bytes fresh = Testing::Pattern(200'000, 1);
+    bool moved = false;
+    int failing = 1;
+    for (; !moved && failing < 100; ++failing) {
+        Engine::WriteFileAtomically(source, fresh);
+        Write("old.bin", "old");
+        fs::remove(VFileSystem::GetFileMoveRecorderPath());
+        VFileSystem::MoveFileOnNextLanch(source, Real("old.bin"));
+        int step = 0;
+        bool renameTried = false;
+        FileFaults::SetHook([&](std::string_view operation, const std::string& path) {
+            // The first replacement is the rename, which the other device refuses by itself; the copy's steps follow.
+            if (operation == "replace" && !std::exchange(renameTried, true)) return;
+            if (++step == failing) throw Engine::IoError("No room for " + path, ENOSPC);
+        });
+        try {
+            VFileSystem::MoveFile();
+            moved = true;
+        } catch (const Engine::IoError&) {
+        }
+        FileFaults::SetHook(nullptr);
+        if (moved) break;
+        EXPECT_EQ(Read("old.bin"), "old") << "step " << failing;
+        EXPECT_EQ(Engine::ReadFile(source), fresh) << "step " << failing;
+        EXPECT_TRUE(fs::exists(VFileSystem::GetFileMoveRecorderPath()));
+    }
+    EXPECT_TRUE(moved);
+    EXPECT_GT(failing, 3) << "the copy was not swept";
+    EXPECT_EQ(Engine::ReadFile(Real("old.bin")), fresh);
+    EXPECT_FALSE(fs::exists(source));
+    fs::remove_all(*elsewhere);
 }
 
 } // namespace
