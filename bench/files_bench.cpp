@@ -4,7 +4,7 @@
 #include "engine/base/errors.h"
 #include "engine/base/file.h"
 #include "engine/scene/application.h"
-#include "pack/pack.h"
+#include "tools/pack/pack.h"
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>

@@ -2,7 +2,7 @@
 #include "engine/base/errors.h"
 #include "engine/base/file.h"
 #include "engine/scene/application.h"
-#include "pack/pack.h"
+#include "tools/pack/pack.h"
 
 #include "package_fixture.h"
 #include "support/paths.h"
