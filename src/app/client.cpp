@@ -31,7 +31,8 @@ std::string PackageBuildId(const std::string& packagePath) {
 
 /// Prepares what the game's start-up finds: the package, the data folder and the environment.
 void Start(const ClientOptions& options) {
-    Engine::File(options.packagePath, Engine::File::Mode::Read);
+    // Opening the package tells at once of one that is missing or cannot be read.
+    const Engine::File package(options.packagePath, Engine::File::Mode::Read);
     const std::string packageBuild = PackageBuildId(options.packagePath);
     Engine::CreateFolders(options.dataDir);
 
