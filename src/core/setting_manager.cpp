@@ -61,12 +61,12 @@ Entry& EntryOf(const std::type_info& type) {
 
 } // namespace
 
-void SettingManager::Add(const std::type_info& type, std::string filePath, bool buildWith, Loader load) {
+void SettingManager::Add(const std::type_info& type, const std::string& filePath, bool buildWith, Loader load) {
     Registry& registry = Registered();
     if (registry.entries.contains(type)) {
         throw Engine::ArgumentError("Setting '{}' is already registered.", Engine::SimpleTypeName(type));
     }
-    registry.entries.emplace(type, Entry{std::move(filePath), buildWith, load, nullptr});
+    registry.entries.emplace(type, Entry{filePath, buildWith, load, nullptr});
 }
 
 ISetting& SettingManager::Find(const std::type_info& type) {

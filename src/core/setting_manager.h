@@ -25,8 +25,8 @@ public:
     /// record and its stored class name in `kClassName`. `buildWith` false keeps its file out of the package.
     /// Registering a type again is an `Engine::ArgumentError`, and the first path stays.
     template <class T>
-    static void Register(std::string filePath, bool buildWith) {
-        Add(typeid(T), std::move(filePath), buildWith, &Load<T>);
+    static void Register(const std::string& filePath, bool buildWith) {
+        Add(typeid(T), filePath, buildWith, &Load<T>);
     }
 
     /// The one record of `T`: the cached one, or the one loaded and initialised now. A missing file gives a default
@@ -68,7 +68,7 @@ private:
         return std::make_unique<T>(root.Expect(T::kClassName));
     }
 
-    static void Add(const std::type_info& type, std::string filePath, bool buildWith, Loader load);
+    static void Add(const std::type_info& type, const std::string& filePath, bool buildWith, Loader load);
     static ISetting& Find(const std::type_info& type);
     static const std::string& PathOf(const std::type_info& type);
     static bool BuiltWith(const std::type_info& type);

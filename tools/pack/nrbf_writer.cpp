@@ -222,6 +222,7 @@ private:
                             {"onRemoved", SystemClass(kTextAction)},
                             {"onReplaced", SystemClass(kReplaceAction)},
                             {"_list", SystemClass(kTextList)}}});
+        // The five notifications are stored without subscribers.
         for (int i = 0; i < 5; ++i) writer_.Null();
         const std::int32_t list = writer_.NewId();
         writer_.Reference(list);

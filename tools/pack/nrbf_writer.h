@@ -59,7 +59,8 @@ public:
     /// The id for the next object that comes later; a value in place takes its negation.
     std::int32_t NewId() { return ++lastId_; }
 
-    /// Begins a class record; the values of its members follow, in order.
+    /// Begins a class record; the values of its members follow, in order. A class is known by its name, so every
+    /// record of one name has the shape of the first.
     void Class(std::int32_t id, const ClassShape& shape);
 
     void String(std::int32_t id, std::string_view text);

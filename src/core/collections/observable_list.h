@@ -39,12 +39,12 @@ public:
     }
 
     explicit operator bool() const {
-        const std::shared_ptr<const Handlers> handlers = handlers_.load();
+        const std::shared_ptr<const Handlers> handlers = Load();
         return handlers && !handlers->empty();
     }
 
     void operator()(Args... args) const {
-        if (const std::shared_ptr<const Handlers> handlers = handlers_.load()) {
+        if (const std::shared_ptr<const Handlers> handlers = Load()) {
             for (const Handler& handler : *handlers) handler(args...);
         }
     }
@@ -52,17 +52,29 @@ public:
 private:
     using Handlers = std::vector<Handler>;
 
+    // The atomic operations on a plain shared pointer, rather than `std::atomic<std::shared_ptr>`: GCC 12 builds the
+    // latter on a lock bit that the thread sanitizer cannot see, and every run under it would report races.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    std::shared_ptr<const Handlers> Load() const {
+        return std::atomic_load(&handlers_);
+    }
+
     template <class Edit>
     void Publish(Edit edit) {
-        std::shared_ptr<const Handlers> current = handlers_.load();
+        std::shared_ptr<const Handlers> current = Load();
         for (;;) {
             auto next = current ? std::make_shared<Handlers>(*current) : std::make_shared<Handlers>();
             edit(*next);
-            if (handlers_.compare_exchange_weak(current, std::shared_ptr<const Handlers>(std::move(next)))) return;
+            if (std::atomic_compare_exchange_weak(&handlers_, &current,
+                                                  std::shared_ptr<const Handlers>(std::move(next)))) {
+                return;
+            }
         }
     }
+#pragma GCC diagnostic pop
 
-    std::atomic<std::shared_ptr<const Handlers>> handlers_;
+    std::shared_ptr<const Handlers> handlers_;
 };
 
 /// A list that tells its subscribers of every change, after the change. `onChanged` follows every other notification;

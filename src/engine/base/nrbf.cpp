@@ -20,6 +20,7 @@ bool IsSigned(PrimitiveType type) {
     case PrimitiveType::Int16:
     case PrimitiveType::Int32:
     case PrimitiveType::Int64:
+    case PrimitiveType::TimeSpan:
         return true;
     default:
         return false;
@@ -32,6 +33,7 @@ bool IsUnsigned(PrimitiveType type) {
     case PrimitiveType::UInt16:
     case PrimitiveType::UInt32:
     case PrimitiveType::UInt64:
+    case PrimitiveType::DateTime:
     case PrimitiveType::Char:
         return true;
     default:
@@ -168,6 +170,13 @@ double Node::AsDouble() const {
         Fail(fmt::format("a floating-point number expected, found {}", Describe()));
     }
     return slot_.floatValue;
+}
+
+const std::string& Node::AsDecimal() const {
+    if (!IsPrimitive() || slot_.type != PrimitiveType::Decimal) {
+        Fail(fmt::format("a decimal expected, found {}", Describe()));
+    }
+    return graph_->texts.at(slot_.textIndex);
 }
 
 std::optional<std::string> Node::AsString() const {

@@ -74,12 +74,16 @@ public:
 
     bool AsBool() const;
 
-    /// A whole number of any of the integer kinds (a char gives its code point) within the given bounds.
+    /// A whole number of any of the integer kinds within the given bounds. A Char gives its code point, a TimeSpan its
+    /// ticks and a DateTime its 64 bits as stored.
     std::int64_t AsInteger(std::int64_t lowest = INT64_MIN, std::int64_t highest = INT64_MAX) const;
     std::uint64_t AsUnsigned(std::uint64_t highest = UINT64_MAX) const;
 
     /// A Single or a Double.
     double AsDouble() const;
+
+    /// A Decimal's digits as the stream holds them, such as "12.50".
+    const std::string& AsDecimal() const;
 
     /// A string object, or nothing for null.
     std::optional<std::string> AsString() const;

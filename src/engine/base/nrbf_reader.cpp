@@ -168,6 +168,12 @@ private:
     }
 
     std::uint8_t Byte() { return Fixed<std::uint8_t>(); }
+
+    static std::int64_t SignedByte(std::uint8_t bits) {
+        constexpr std::int64_t kSignBit = 0x80;
+        return bits < kSignBit ? bits : bits - 2 * kSignBit;
+    }
+
     std::int32_t Int32() { return Fixed<std::int32_t>(); }
 
     /// A count that the rest of the stream must be able to hold, at `each` bytes apiece.
@@ -280,7 +286,7 @@ private:
             slot.unsignedValue = Byte();
             break;
         case PrimitiveType::SByte:
-            slot.signedValue = Fixed<std::int8_t>();
+            slot.signedValue = SignedByte(Byte());
             break;
         case PrimitiveType::Int16:
             slot.signedValue = Fixed<std::int16_t>();

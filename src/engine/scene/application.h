@@ -20,6 +20,14 @@ public:
         Reachability reachability = Reachability::Local;
         bool isHeadless = true;
         bool keepScreenAwake = false; ///< Set by the game, and followed by the host.
+
+        struct Size {
+            int width = 0;
+            int height = 0;
+        };
+        std::optional<Size> screenSize;            ///< Of the window or the picture, in pixels; by default the host's.
+        std::optional<std::string> screenshotPath; ///< Where the last frame is saved as PNG, if anywhere.
+        int jobs = 0;                              ///< Threads for parallel jobs; 0 for the host's choice.
     };
 
     static Environment& Current();

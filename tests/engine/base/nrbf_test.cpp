@@ -229,6 +229,67 @@ TEST(NrbfReader, ReadsTheRecordsThatTheSamplesLeaveOut) {
     EXPECT_THAT(Texts(root["grid"].Elements()), ElementsAre("a", std::nullopt));
 }
 
+TEST(NrbfReader, ReadsEveryPrimitiveKindWithItsSignAndWidth) {
+    const std::vector<std::pair<std::uint8_t, std::vector<std::uint8_t>>> values = {
+        {1, {0x00}},
+        {2, {0xFF}},
+        {10, {0xFF}},
+        {7, {0x00, 0x80}},
+        {14, {0xFF, 0xFF}},
+        {8, {0xFB, 0xFF, 0xFF, 0xFF}},
+        {15, {0xFF, 0xFF, 0xFF, 0xFF}},
+        {9, {0, 0, 0, 0, 0, 0, 0, 0x80}},
+        {16, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+        {11, {0x00, 0x00, 0xC0, 0x3F}},
+        {6, {0, 0, 0, 0, 0, 0, 0xD0, 0xBF}},
+        {3, {0xE2, 0x82, 0xAC}},
+        {12, {0x00, 0xE4, 0x0B, 0x54, 0x02, 0x00, 0x00, 0x00}},
+        {13, {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x40}},
+        {5, {5, '1', '2', '.', '5', '0'}},
+    };
+    Stream stream;
+    stream.Byte(2).Int(1).Text("Primitives").Int(static_cast<std::int32_t>(values.size()));
+    for (std::size_t i = 0; i < values.size(); ++i) stream.Text(std::string(1, static_cast<char>('a' + i)));
+    for (const auto& [type, bytes] : values) {
+        stream.Byte(8).Byte(type);
+        for (const std::uint8_t byte : bytes) stream.Byte(byte);
+    }
+    const Node root = Read(stream.End().Data(), "crafted");
+    EXPECT_FALSE(root["a"].AsBool());
+    EXPECT_EQ(root["b"].AsInteger(), 255);
+    EXPECT_EQ(root["c"].AsInteger(), -1);
+    EXPECT_EQ(root["d"].AsInteger(), -32768);
+    EXPECT_EQ(root["e"].AsInteger(), 65535);
+    EXPECT_EQ(root["f"].AsInteger(), -5);
+    EXPECT_EQ(root["g"].AsInteger(), 4294967295);
+    EXPECT_EQ(root["h"].AsInteger(), INT64_MIN);
+    EXPECT_THROW(root["h"].AsUnsigned(), FormatError);
+    EXPECT_EQ(root["i"].AsUnsigned(), UINT64_MAX);
+    EXPECT_THROW(root["i"].AsInteger(), FormatError);
+    EXPECT_EQ(root["j"].AsDouble(), 1.5);
+    EXPECT_EQ(root["k"].AsDouble(), -0.25);
+    EXPECT_EQ(root["l"].AsInteger(), 0x20AC);
+    EXPECT_EQ(root["m"].AsInteger(), 10000000000);
+    EXPECT_EQ(root["n"].AsUnsigned(), 0x4000000000000000U);
+    EXPECT_EQ(root["o"].AsDecimal(), "12.50");
+}
+
+TEST(NrbfReader, ReadsLibrariesAndArraysOfArraysInPlace) {
+    Stream stream;
+    stream.Wrapper(1).Byte(12).Int(5).Text("Extra, Version=1").Byte(3).Int(2).Text("Extra.Holder").Int(1).Text("rows");
+    stream.Int(5);
+    stream.Byte(7).Int(3).Byte(1).Int(1).Int(3).Byte(7).Byte(8);
+    stream.Byte(15).Int(4).Int(1).Byte(8).Int(42).Byte(10).Byte(9).Int(4);
+    const Node holder = Read(stream.End().Data(), "crafted")["m"];
+    EXPECT_TRUE(holder.IsClass("Extra.Holder"));
+    EXPECT_EQ(holder.LibraryName(), "Extra, Version=1");
+    const std::vector<Node> rows = holder["rows"].Elements();
+    ASSERT_EQ(rows.size(), 3U);
+    EXPECT_EQ(rows[0].Elements().at(0).AsInteger(), 42);
+    EXPECT_TRUE(rows[1].IsNull());
+    EXPECT_EQ(rows[2].Elements().at(0).AsInteger(), 42);
+}
+
 TEST(NrbfReader, RejectsDamagedStreamsWithAClearError) {
     const std::int32_t huge = 0x7FFFFFFF;
     const struct {

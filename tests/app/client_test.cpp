@@ -1,0 +1,184 @@
+#include "app/client.h"
+#include "engine/scene/application.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/time.h"
+
+#include "support/paths.h"
+#include "support/temp_folder.h"
+
+#include <gmock/gmock.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace Tarn::App {
+namespace {
+
+using testing::HasSubstr;
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+/// Runs the real tarn-client and waits for it.
+Outcome RunBinary(const Testing::TempFolder& folder, const std::vector<std::string>& arguments) {
+    const std::string program = Testing::BuildPath("tarn-client");
+    std::vector<char*> argv = {const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    const std::string out = folder / "stdout";
+    const std::string err = folder / "stderr";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return {};
+    int status = 0;
+    waitpid(child, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, folder.Read("stdout"), folder.Read("stderr")};
+}
+
+class TarnClient : public testing::Test {
+protected:
+    std::vector<std::string> Arguments(std::initializer_list<std::string> more) const {
+        std::vector<std::string> arguments = {"--package", package_, "--data-dir", folder_ / "data"};
+        arguments.insert(arguments.end(), more);
+        return arguments;
+    }
+
+    Outcome Run(const std::vector<std::string>& arguments) const { return RunBinary(folder_, arguments); }
+
+    Testing::TempFolder folder_;
+    std::string package_ = folder_.Write("sample.zip", "PK");
+};
+
+TEST_F(TarnClient, EndsWithZeroAfterTheFramesAskedFor) {
+    for (const auto& arguments : {Arguments({"--headless", "--frames", "3", "--dt", "0.02"}),
+                                  Arguments({"--frames", "2", "--network", "none", "--build-id", "b1"}),
+                                  Arguments({"--frames", "0", "--size", "640x360", "--screenshot", "last.png", "--jobs",
+                                             "4", "--network", "carrier"})}) {
+        const Outcome outcome = Run(arguments);
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
+        EXPECT_THAT(outcome.err, testing::Not(HasSubstr("[error]")));
+    }
+    EXPECT_TRUE(folder_.Has("data"));
+}
+
+TEST_F(TarnClient, EndsWithTwoForABadCommandLine) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* error;
+    } cases[] = {
+        {{"--data-dir", folder_ / "data"}, "--package is required"},
+        {{"--package", package_}, "--data-dir is required"},
+        {Arguments({"--bogus"}), "--bogus"},
+        {Arguments({"extra"}), "extra"},
+        {Arguments({"--frames", "-1"}), "--frames"},
+        {Arguments({"--frames", "many"}), "--frames"},
+        {Arguments({"--dt", "0"}), "--dt"},
+        {Arguments({"--dt", "nan"}), "--dt"},
+        {Arguments({"--dt", "inf"}), "--dt"},
+        {Arguments({"--size", "640"}), "--size"},
+        {Arguments({"--size", "0x480"}), "--size"},
+        {Arguments({"--size", "640x480x2"}), "--size"},
+        {Arguments({"--jobs", "0"}), "--jobs"},
+        {Arguments({"--network", "wifi"}), "--network"},
+        {Arguments({"--frames"}), "--frames"},
+    };
+    for (const auto& [arguments, error] : cases) {
+        const Outcome outcome = Run(arguments);
+        EXPECT_EQ(outcome.status, 2) << error;
+        EXPECT_THAT(outcome.err, HasSubstr(error));
+    }
+}
+
+TEST_F(TarnClient, ShowsItsOptionsWhenAskedForHelp) {
+    const Outcome outcome = Run({"--help"});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_THAT(outcome.out, HasSubstr("--package FILE"));
+    EXPECT_THAT(outcome.out, HasSubstr("--network none|carrier|local"));
+}
+
+TEST_F(TarnClient, EndsWithOneAndSaysWhyWhenStartUpFails) {
+    const std::string file = folder_.Write("file", "");
+    const struct {
+        std::vector<std::string> arguments;
+        const char* error;
+    } cases[] = {
+        {{"--package", folder_ / "missing.zip", "--data-dir", folder_ / "data", "--frames", "1"},
+         "[error] Start-up failed:"},
+        {{"--package", folder_.Path(), "--data-dir", folder_ / "data", "--frames", "1"}, "is no file"},
+        {{"--package", package_, "--data-dir", file + "/data", "--frames", "1"}, "[error] Start-up failed:"},
+    };
+    for (const auto& [arguments, error] : cases) {
+        const Outcome outcome = Run(arguments);
+        EXPECT_EQ(outcome.status, 1) << error;
+        EXPECT_THAT(outcome.err, HasSubstr(error));
+    }
+}
+
+/// Quits the game at a given frame.
+struct Quitter : Engine::SceneComponent {
+    void OnUpdate() override {
+        if (Engine::Time::FrameCount() == atFrame) Engine::Application::Quit(code);
+    }
+    int atFrame = 0;
+    int code = 0;
+};
+
+int RunInProcess(const std::vector<std::string>& arguments) {
+    std::vector<const char*> argv = {"tarn-client"};
+    for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+    return RunClient(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST_F(TarnClient, EndsWithTheCodeOfTheFirstQuitAfterTheQuitEvent) {
+    const Engine::Ref<Quitter> quitter = Engine::SceneObject::New("Quitter")->AddComponent<Quitter>();
+    quitter->atFrame = 4;
+    quitter->code = 7;
+    int quitEvents = 0;
+    Engine::Application::OnQuit() += [&] { ++quitEvents; };
+    EXPECT_EQ(RunInProcess(Arguments({"--frames", "10", "--dt", "0.5"})), 7);
+    EXPECT_EQ(Engine::Time::FrameCount(), 4);
+    EXPECT_EQ(Engine::Time::UnscaledElapsed(), 2.0);
+    EXPECT_EQ(quitEvents, 1);
+}
+
+TEST_F(TarnClient, HandsTheCommandLineToTheGameInItsEnvironment) {
+    ASSERT_EQ(RunInProcess(Arguments({"--frames", "1", "--headless", "--network", "none", "--size", "800x600",
+                                      "--screenshot", "shot.png", "--jobs", "3"})),
+              0);
+    const Engine::Application::Environment& environment = Engine::Application::Current();
+    EXPECT_EQ(environment.packagePath, package_);
+    EXPECT_EQ(environment.persistentDataPath, folder_ / "data");
+    EXPECT_FALSE(environment.buildId.empty());
+    EXPECT_TRUE(environment.isHeadless);
+    EXPECT_EQ(environment.reachability, Engine::Reachability::None);
+    ASSERT_TRUE(environment.screenSize);
+    EXPECT_EQ(environment.screenSize->width, 800);
+    EXPECT_EQ(environment.screenSize->height, 600);
+    EXPECT_EQ(environment.screenshotPath, "shot.png");
+    EXPECT_EQ(environment.jobs, 3);
+}
+
+TEST_F(TarnClient, TakesTheBuildIdGivenOrOneThatChangesWithThePackage) {
+    ASSERT_EQ(RunInProcess(Arguments({"--frames", "0", "--build-id", "build-42"})), 0);
+    EXPECT_EQ(Engine::Application::Current().buildId, "build-42");
+
+    ASSERT_EQ(RunInProcess(Arguments({"--frames", "0"})), 0);
+    const std::string first = Engine::Application::Current().buildId;
+    folder_.Write("sample.zip", "PK and more");
+    ASSERT_EQ(RunInProcess(Arguments({"--frames", "0"})), 0);
+    EXPECT_NE(Engine::Application::Current().buildId, first);
+}
+
+} // namespace
+} // namespace Tarn::App
