@@ -62,11 +62,14 @@ private:
         tail_ = size == capacity ? 0 : size;
     }
 
+    // What each side writes sits on a cache line of its own, so that the two threads do not slow each other down.
+    static constexpr std::size_t kLine = 64;
+
     std::unique_ptr<T[]> array_;
     int length_ = 0;
-    int head_ = 0; ///< The consumer's, but for growth under the write lock.
-    int tail_ = 0; ///< The producer's.
-    std::atomic<int> size_ = 0;
+    alignas(kLine) int tail_ = 0; ///< The producer's.
+    alignas(kLine) std::atomic<int> size_ = 0;
+    alignas(kLine) int head_ = 0; ///< The consumer's, but for growth under the write lock.
     std::shared_mutex bufferLock_;
 };
 

@@ -104,20 +104,23 @@ void LoopByteBuffer::WriteInt(std::int32_t data) {
 void LoopByteBuffer::WriteBytes(std::span<const std::uint8_t> source, int sourceIndex, int count) {
     CheckRange(source.size(), sourceIndex, count);
     if (count == 0) return;
-    if (AviliableSize() < count) EnsureCapacity(count);
-
-    // Only this thread changes the storage, so it may copy without the lock: the bytes go into the free part, which
-    // the reader does not touch until the write position covers them.
+    // Only this thread changes the storage, so it needs no lock to look at the free space; the reader's lock stays
+    // with the reader, which keeps the two threads from contending for it on every write.
     const int writePos = writePos_.load(std::memory_order_relaxed);
+    if (length_ - 1 - CountOf(readPos_.load(std::memory_order_acquire), writePos) < count) EnsureCapacity(count);
+
+    // The bytes go into the free part, which the reader does not touch until the write position covers them. Growth
+    // may have moved the write position.
+    const int writeAt = writePos_.load(std::memory_order_relaxed);
     const std::uint8_t* from = source.data() + sourceIndex;
-    const int untilEnd = length_ - writePos;
+    const int untilEnd = length_ - writeAt;
     if (untilEnd < count) {
-        std::memcpy(buffer_.get() + writePos, from, static_cast<std::size_t>(untilEnd));
+        std::memcpy(buffer_.get() + writeAt, from, static_cast<std::size_t>(untilEnd));
         std::memcpy(buffer_.get(), from + untilEnd, static_cast<std::size_t>(count - untilEnd));
     } else {
-        std::memcpy(buffer_.get() + writePos, from, static_cast<std::size_t>(count));
+        std::memcpy(buffer_.get() + writeAt, from, static_cast<std::size_t>(count));
     }
-    writePos_.store(Advance(writePos, count), std::memory_order_release);
+    writePos_.store(Advance(writeAt, count), std::memory_order_release);
 }
 
 void LoopByteBuffer::EnsureCapacity(int min) {

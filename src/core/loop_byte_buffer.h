@@ -67,13 +67,16 @@ private:
     int Advance(int position, int byteCount) const;
     int CountOf(int readPos, int writePos) const;
 
-    std::shared_mutex bufferLock_;
+    // Each side publishes its position after its copy, and acquires the other's before it relies on it. What each
+    // side writes sits on a cache line of its own, so that the two threads do not slow each other down.
+    static constexpr std::size_t kLine = 64;
+
     std::unique_ptr<std::uint8_t[]> buffer_;
     int length_;
-    // Each side publishes its position after its copy, and acquires the other's before it relies on it.
-    std::atomic<int> readPos_ = 0;
-    std::atomic<int> writePos_ = 0;
+    alignas(kLine) std::atomic<int> writePos_ = 0;
     std::array<std::uint8_t, 4> writeTempBuffer_{};
+    alignas(kLine) std::atomic<int> readPos_ = 0;
+    std::shared_mutex bufferLock_;
 };
 
 } // namespace Tarn::Core

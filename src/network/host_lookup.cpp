@@ -3,15 +3,19 @@
 #include "engine/base/errors.h"
 
 #include <netdb.h>
-#include <poll.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <csignal>
+#include <atomic>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 namespace Tarn::Framework::Network {
+namespace {
+
+/// How long one wait for the resolver lasts before it looks for a cancel, in nanoseconds.
+constexpr long kWaitSlice = 10'000'000;
+
+} // namespace
 
 struct HostLookup::Request {
     explicit Request(const std::string& name) : host(name) {
@@ -23,54 +27,65 @@ struct HostLookup::Request {
 
     ~Request() {
         if (block.ar_result) freeaddrinfo(block.ar_result);
-        if (done >= 0) close(done);
-        if (cancelled >= 0) close(cancelled);
     }
 
     std::string host;
     addrinfo hints{};
     gaicb block{};
-    int done = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    int cancelled = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    std::atomic<bool> cancelled = false;
 };
 
 namespace {
 
-void Signal(int fd) {
-    const std::uint64_t one = 1;
-    [[maybe_unused]] const ssize_t written = write(fd, &one, sizeof one);
-}
-
-/// Runs on a resolver thread when the answer is in. It holds its own reference to the request.
-void Answered(sigval value) {
-    const std::unique_ptr<std::shared_ptr<HostLookup::Request>> holder(
-        static_cast<std::shared_ptr<HostLookup::Request>*>(value.sival_ptr));
-    Signal((*holder)->done);
+/// Requests that were given up while the resolver still worked on them. They are kept, since it writes into them
+/// until it is done.
+void Orphan(std::unique_ptr<HostLookup::Request> request) {
+    static std::mutex lock;
+    static auto* orphans = new std::vector<std::unique_ptr<HostLookup::Request>>();
+    const std::scoped_lock guard(lock);
+    orphans->push_back(std::move(request));
 }
 
 } // namespace
 
-HostLookup::HostLookup(const std::string& host) : request_(std::make_shared<Request>(host)) {
-    if (request_->done < 0 || request_->cancelled < 0) throw Engine::IoError("Cannot prepare a name look-up", errno);
-    auto holder = std::make_unique<std::shared_ptr<Request>>(request_);
-    sigevent notification{};
-    notification.sigev_notify = SIGEV_THREAD;
-    notification.sigev_notify_function = Answered;
-    notification.sigev_value.sival_ptr = holder.get();
+#if defined(__SANITIZE_THREAD__)
+// The thread sanitizer cannot follow the resolver's own threads, which it sees allocate before they exist. There the
+// look-up blocks the waiting thread instead, and an unanswered one holds up the end of the process.
+constexpr bool kResolverThreads = false;
+#else
+constexpr bool kResolverThreads = true;
+#endif
+
+HostLookup::HostLookup(const std::string& host) : request_(std::make_unique<Request>(host)) {
+    if (!kResolverThreads) return;
+    // The resolver tells nobody when it is done: a thread of its own running our code would be a thread that the
+    // rest of the process does not know.
     gaicb* list[] = {&request_->block};
-    const int result = getaddrinfo_a(GAI_NOWAIT, list, 1, &notification);
+    const int result = getaddrinfo_a(GAI_NOWAIT, list, 1, nullptr);
     if (result != 0) throw Engine::IoError(fmt::format("Cannot look up \"{}\": {}", host, gai_strerror(result)));
-    holder.release();
+}
+
+HostLookup::~HostLookup() {
+    if (kResolverThreads && gai_error(&request_->block) == EAI_INPROGRESS &&
+        gai_cancel(&request_->block) == EAI_NOTCANCELED) {
+        Orphan(std::move(request_));
+    }
 }
 
 std::optional<EndPoint> HostLookup::Wait() {
-    pollfd fds[] = {{request_->done, POLLIN, 0}, {request_->cancelled, POLLIN, 0}};
-    while (poll(fds, 2, -1) < 0) {
-        if (errno != EINTR) throw Engine::IoError("Cannot wait for a name look-up", errno);
+    int result = 0;
+    if (kResolverThreads) {
+        const gaicb* list[] = {&request_->block};
+        const timespec slice{0, kWaitSlice};
+        while (gai_error(&request_->block) == EAI_INPROGRESS) {
+            if (request_->cancelled) return std::nullopt;
+            gai_suspend(list, 1, &slice);
+        }
+        result = gai_error(&request_->block);
+    } else {
+        result = getaddrinfo(request_->host.c_str(), nullptr, &request_->hints, &request_->block.ar_result);
     }
-    if (fds[1].revents != 0) return std::nullopt;
-
-    const int result = gai_error(&request_->block);
+    if (request_->cancelled) return std::nullopt;
     if (result != 0) {
         throw Engine::IoError(fmt::format("Cannot look up \"{}\": {}", request_->host, gai_strerror(result)));
     }
@@ -83,7 +98,7 @@ std::optional<EndPoint> HostLookup::Wait() {
 }
 
 void HostLookup::Cancel() {
-    Signal(request_->cancelled);
+    request_->cancelled = true;
 }
 
 } // namespace Tarn::Framework::Network

@@ -15,6 +15,10 @@ class HostLookup {
 public:
     /// Starts the look-up. Throws `Engine::IoError` when it cannot be started.
     explicit HostLookup(const std::string& host);
+    ~HostLookup();
+
+    HostLookup(const HostLookup&) = delete;
+    HostLookup& operator=(const HostLookup&) = delete;
 
     /// The first address found, whatever its family; nothing when cancelled. Throws `Engine::IoError` when the name
     /// was not found.
@@ -22,12 +26,12 @@ public:
 
     void Cancel();
 
-    /// What the resolver's thread shares with the waiting one.
+    /// What the resolver writes into.
     struct Request;
 
 private:
-    // Shared with the resolver, which may still be working on it when this object is gone.
-    std::shared_ptr<Request> request_;
+    // The resolver may still be writing into the request when it is cancelled, so it may have to outlive this object.
+    std::unique_ptr<Request> request_;
 };
 
 } // namespace Tarn::Framework::Network

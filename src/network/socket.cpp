@@ -133,7 +133,7 @@ void Socket::SendAll(std::span<const std::uint8_t> bytes) {
 }
 
 int Socket::Receive(std::span<std::uint8_t> into) {
-    if (!Wait(POLLIN)) return 0;
+    // A plain blocking receive: one call per read. `Shutdown` ends it, as it ends every wait.
     while (true) {
         const ssize_t n = recv(fd_, into.data(), into.size(), 0);
         if (n >= 0) return static_cast<int>(n);
