@@ -1,0 +1,185 @@
+#include "engine/ecs/jobs.h"
+
+#include "engine/base/errors.h"
+#include "engine/ecs/command_buffer.h"
+#include "engine/scene/application.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace Engine::Jobs {
+namespace {
+
+/// Ranges per worker: a few, so that a thread that is late to start still finds work.
+constexpr int kRangesPerWorker = 4;
+
+/// Each worker records into a command buffer stream of its own.
+constexpr int kMostWorkers = CommandBuffer::kMaxStreams;
+
+thread_local int workerIndex = 0;
+thread_local bool insideJob = false;
+
+std::atomic<std::uint32_t> epoch{0};
+
+struct Loop {
+    Detail::RangeBody body;
+    int count;
+    int ranges;
+    std::atomic<int> nextRange{0};
+    std::mutex errorMutex;
+    std::exception_ptr error;
+
+    void RunRanges() {
+        for (int range = nextRange.fetch_add(1); range < ranges; range = nextRange.fetch_add(1)) {
+            const int begin = static_cast<int>(static_cast<std::int64_t>(count) * range / ranges);
+            const int end = static_cast<int>(static_cast<std::int64_t>(count) * (range + 1) / ranges);
+            try {
+                body.run(body.context, begin, end);
+            } catch (...) {
+                const std::scoped_lock lock(errorMutex);
+                if (!error) error = std::current_exception();
+            }
+        }
+    }
+};
+
+class Workers {
+public:
+    ~Workers() { Stop(); }
+
+    int Count() const { return static_cast<int>(threads_.size()) + 1; }
+
+    void Resize(int count) {
+        Stop();
+        stopping_ = false;
+        for (int index = 1; index < count; ++index) threads_.emplace_back([this, index] { Work(index); });
+    }
+
+    void Run(Loop& loop) {
+        {
+            const std::scoped_lock lock(mutex_);
+            current_ = &loop;
+            ++generation_;
+        }
+        wake_.notify_all();
+        loop.RunRanges();
+        std::unique_lock lock(mutex_);
+        // The loop lives on the caller's stack: no worker may still be inside it when this returns.
+        finished_.wait(lock, [&] { return busy_ == 0; });
+        current_ = nullptr;
+    }
+
+private:
+    void Stop() {
+        {
+            const std::scoped_lock lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& thread : threads_) thread.join();
+        threads_.clear();
+    }
+
+    void Work(int index) {
+        workerIndex = index;
+        insideJob = true;
+        std::uint64_t seen = 0;
+        std::unique_lock lock(mutex_);
+        while (true) {
+            wake_.wait(lock, [&] { return stopping_ || (current_ && generation_ != seen); });
+            if (stopping_) return;
+            seen = generation_;
+            Loop* loop = current_;
+            ++busy_;
+            lock.unlock();
+            loop->RunRanges();
+            lock.lock();
+            if (--busy_ == 0) finished_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable finished_;
+    Loop* current_ = nullptr;
+    std::uint64_t generation_ = 0;
+    int busy_ = 0;
+    bool stopping_ = false;
+    std::vector<std::thread> threads_;
+};
+
+Workers& TheWorkers() {
+    static Workers workers;
+    return workers;
+}
+
+/// Marks the main thread as inside a loop, and counts the loop's end, also when it ends by an exception.
+struct LoopScope {
+    LoopScope() {
+        epoch.fetch_add(1, std::memory_order_relaxed);
+        insideJob = true;
+    }
+    ~LoopScope() {
+        insideJob = false;
+        epoch.fetch_add(1, std::memory_order_relaxed);
+    }
+    LoopScope(const LoopScope&) = delete;
+    LoopScope& operator=(const LoopScope&) = delete;
+};
+
+} // namespace
+
+void SetWorkerCount(int count) {
+    if (count < 1 || count > kMostWorkers) {
+        throw ArgumentError("The number of job workers must be from 1 to {}, not {}", kMostWorkers, count);
+    }
+    if (insideJob) throw InvalidOperationError("The number of workers cannot change inside a job");
+    if (count == TheWorkers().Count()) return;
+    static const bool joinedAtShutdown = [] {
+        Application::AtShutdown([] { TheWorkers().Resize(1); });
+        return true;
+    }();
+    (void)joinedAtShutdown;
+    TheWorkers().Resize(count);
+}
+
+int WorkerCount() {
+    return TheWorkers().Count();
+}
+
+int WorkerIndex() {
+    return workerIndex;
+}
+
+bool InsideJob() {
+    return insideJob;
+}
+
+std::uint32_t Epoch() {
+    return epoch.load(std::memory_order_relaxed);
+}
+
+void Detail::ParallelFor(int count, int minBatch, RangeBody body) {
+    if (count <= 0) return;
+    if (insideJob) {
+        body.run(body.context, 0, count);
+        return;
+    }
+    const LoopScope scope;
+    Workers& workers = TheWorkers();
+    const int ranges = std::min(workers.Count() * kRangesPerWorker, std::max(1, count / std::max(1, minBatch)));
+    if (ranges <= 1) {
+        body.run(body.context, 0, count);
+        return;
+    }
+    Loop loop{body, count, ranges};
+    workers.Run(loop);
+    if (loop.error) std::rethrow_exception(loop.error);
+}
+
+} // namespace Engine::Jobs
