@@ -21,7 +21,7 @@ bool QueryData::Matches(const Archetype& archetype) const {
 
 bool QueryData::PassesFilter(const Archetype& archetype) const {
     return std::all_of(filters.begin(), filters.end(), [&](const std::pair<int, int>& filter) {
-        return filter.second >= 0 && archetype.SharedValue(filter.first) == filter.second;
+        return archetype.SharedValue(filter.first) == filter.second;
     });
 }
 
@@ -71,9 +71,8 @@ const void* SharedValueAddress(const World& world, int type, int value) {
     return world.FindSharedTable(type)->Address(value);
 }
 
-int FindSharedValue(World& world, int type, const void* value) {
-    const SharedTableBase* table = world.FindSharedTable(type);
-    return table ? table->Find(value) : -1;
+int InternSharedValue(World& world, int type, const void* value, SharedTableMaker make) {
+    return world.SharedTable(type, make).Intern(value);
 }
 
 void ThrowMissingColumn(const QueryData& query, int type) {
@@ -83,45 +82,54 @@ void ThrowMissingColumn(const QueryData& query, int type) {
 } // namespace Detail
 
 int Query::Count() const {
-    data_->Refresh();
+    Detail::QueryData& data = Walkable();
+    data.Refresh();
     int count = 0;
-    for (const Archetype* archetype : data_->matches) {
-        if (data_->PassesFilter(*archetype)) count += archetype->Count();
+    for (const Archetype* archetype : data.matches) {
+        if (data.PassesFilter(*archetype)) count += archetype->Count();
     }
     return count;
 }
 
 bool Query::IsEmptyIgnoringFilter() const {
-    data_->Refresh();
-    return std::none_of(data_->matches.begin(), data_->matches.end(),
+    Detail::QueryData& data = Walkable();
+    data.Refresh();
+    return std::none_of(data.matches.begin(), data.matches.end(),
                         [](const Archetype* archetype) { return archetype->Count() > 0; });
 }
 
+Detail::QueryData& Query::Walkable() const {
+    if (Jobs::InsideJob()) throw InvalidOperationError("A query is walked from the main thread, not inside a job");
+    return Data();
+}
+
 void Query::SetFilterIndex(int type, int value) {
-    for (std::pair<int, int>& filter : data_->filters) {
+    for (std::pair<int, int>& filter : Data().filters) {
         if (filter.first == type) {
             filter.second = value;
             return;
         }
     }
-    data_->filters.emplace_back(type, value);
+    Data().filters.emplace_back(type, value);
 }
 
 TempArray<Entity> Query::ToEntityArray() const {
-    const int count = data_->CollectParts();
-    const TempArray<Entity> entities = data_->world->AllocateArray<Entity>(count);
-    for (const Detail::QueryData::Part& part : data_->parts) {
+    Detail::QueryData& data = Walkable();
+    const int count = data.CollectParts();
+    const TempArray<Entity> entities = data.world->AllocateArray<Entity>(count);
+    for (const Detail::QueryData::Part& part : data.parts) {
         std::copy(part.archetype->Entities().begin(), part.archetype->Entities().end(), entities.Data() + part.first);
     }
     return entities;
 }
 
 Entity Query::GetSingletonEntity() const {
-    const int count = data_->CollectParts();
+    Detail::QueryData& data = Walkable();
+    const int count = data.CollectParts();
     if (count != 1) {
-        throw InvalidOperationError("The {} was asked for its one entity, but has {}", data_->Describe(), count);
+        throw InvalidOperationError("The {} was asked for its one entity, but has {}", data.Describe(), count);
     }
-    return data_->parts.front().archetype->Entities().front();
+    return data.parts.front().archetype->Entities().front();
 }
 
 } // namespace Engine

@@ -6,6 +6,7 @@
 #include "engine/ecs/temp.h"
 
 #include <algorithm>
+#include <memory>
 #include <span>
 #include <string>
 #include <tuple>
@@ -71,7 +72,7 @@ struct QueryData {
     bool includeDisabled = false;
     std::vector<Archetype*> matches;          ///< In the order the archetypes were made.
     std::size_t checked = 0;                  ///< How many of the world's archetypes were tested.
-    std::vector<std::pair<int, int>> filters; ///< Shared type and value index; -1 for a value the world lacks.
+    std::vector<std::pair<int, int>> filters; ///< Shared type and value index.
     std::vector<Part> parts;                  ///< Scratch of the loops.
 
     bool Matches(const Archetype& archetype) const;
@@ -95,8 +96,13 @@ private:
     World& world_;
 };
 
+class SharedTableBase;
+using SharedTableMaker = std::unique_ptr<SharedTableBase> (*)();
+template <class T>
+std::unique_ptr<SharedTableBase> MakeSharedTable();
+
 const void* SharedValueAddress(const World& world, int type, int value);
-int FindSharedValue(World& world, int type, const void* value);
+int InternSharedValue(World& world, int type, const void* value, SharedTableMaker make);
 [[noreturn]] void ThrowMissingColumn(const QueryData& query, int type);
 
 } // namespace Detail
@@ -257,7 +263,7 @@ public:
     explicit Query(Detail::QueryData* data) : data_(data) {}
 
     explicit operator bool() const { return data_ != nullptr; }
-    World& GetWorld() const { return *data_->world; }
+    World& GetWorld() const { return *Data().world; }
 
     /// Entities that pass the filter.
     int Count() const;
@@ -270,9 +276,10 @@ public:
     template <Component T>
         requires(kComponentKind<T> == ComponentKind::Shared)
     void SetFilter(const T& value) {
-        SetFilterIndex(ComponentId<T>(), Detail::FindSharedValue(*data_->world, ComponentId<T>(), &value));
+        SetFilterIndex(ComponentId<T>(),
+                       Detail::InternSharedValue(*Data().world, ComponentId<T>(), &value, &Detail::MakeSharedTable<T>));
     }
-    void ResetFilter() { data_->filters.clear(); }
+    void ResetFilter() { Data().filters.clear(); }
 
     /// The entities in query order, in frame memory.
     TempArray<Entity> ToEntityArray() const;
@@ -294,19 +301,20 @@ public:
     /// For bodies that want whole columns: one call per archetype, or per range of one.
     template <class Body>
     void ForEachSlice(Body body) const {
-        const Detail::IterationScope scope(*data_->world);
-        const int count = data_->CollectParts();
-        for (const Detail::QueryData::Part& part : data_->parts) {
-            body(Slice(*data_->world, *data_, *part.archetype, 0, part.archetype->Count(), part.first));
+        Detail::QueryData& data = Walkable();
+        const Detail::IterationScope scope(*data.world);
+        data.CollectParts();
+        for (const Detail::QueryData::Part& part : data.parts) {
+            body(Slice(*data.world, data, *part.archetype, 0, part.archetype->Count(), part.first));
         }
-        (void)count;
     }
 
     template <class Body>
     void ParallelForEachSlice(Body body, int minBatch = kMinBatch) const {
-        const Detail::IterationScope scope(*data_->world);
-        const int count = data_->CollectParts();
-        const std::vector<Detail::QueryData::Part>& parts = data_->parts;
+        Detail::QueryData& data = Walkable();
+        const Detail::IterationScope scope(*data.world);
+        const int count = data.CollectParts();
+        const std::vector<Detail::QueryData::Part>& parts = data.parts;
         Jobs::ParallelFor(count, minBatch, [&](int begin, int end) {
             // The first part that holds `begin`.
             std::size_t part = static_cast<std::size_t>(
@@ -317,7 +325,7 @@ public:
                 const Detail::QueryData::Part& p = parts[part];
                 const int from = std::max(begin, p.first);
                 const int to = std::min(end, p.first + p.archetype->Count());
-                body(Slice(*data_->world, *data_, *p.archetype, from - p.first, to - from, from));
+                body(Slice(*data.world, data, *p.archetype, from - p.first, to - from, from));
             }
         });
     }
@@ -326,6 +334,15 @@ public:
     static constexpr int kMinBatch = 64;
 
 private:
+    /// Throws `NullReferenceError` for a query that was never made.
+    Detail::QueryData& Data() const {
+        if (!data_) ThrowNullReference();
+        return *data_;
+    }
+
+    /// Also throws `InvalidOperationError` inside a job: queries are walked from the main thread.
+    Detail::QueryData& Walkable() const;
+
     void SetFilterIndex(int type, int value);
 
     Detail::QueryData* data_ = nullptr;

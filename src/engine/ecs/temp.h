@@ -54,6 +54,7 @@ public:
     T* begin() const { return data_; }
     T* end() const { return data_ + length_; }
     operator std::span<T>() const { return {data_, static_cast<std::size_t>(length_)}; }
+    operator std::span<const T>() const { return {data_, static_cast<std::size_t>(length_)}; }
     std::span<T> AsSpan() const { return *this; }
 
     T& operator[](int index) const {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace Engine {
 namespace {
@@ -77,7 +78,8 @@ void World::DestroyFully(Entity entity, Detail::EntitySlot& slot) {
 void World::FreeSlot(Entity entity, Detail::EntitySlot& slot) {
     slot.archetype = nullptr;
     slot.row = 0;
-    ++slot.version;
+    // Versions start at 1, so that no live handle is the null entity.
+    slot.version = slot.version == std::numeric_limits<std::int32_t>::max() ? 1 : slot.version + 1;
     freeSlots_.push_back(entity.index);
     --liveCount_;
 }

@@ -161,8 +161,16 @@ TEST(Query, HandsTheBodyItsEntityAndItsIndexInTheFilteredQuery) {
     query.SetFilter(Army{7});
     EXPECT_EQ(query.Count(), 0);
     EXPECT_FALSE(query.IsEmptyIgnoringFilter());
+    world.CreateEntity(Health{7}, Army{7});
+    EXPECT_EQ(query.Count(), 1);
     query.ResetFilter();
-    EXPECT_EQ(query.Count(), 6);
+    EXPECT_EQ(query.Count(), 7);
+
+    // A filter value that no entity carries is not among the world's values.
+    std::vector<Army> values;
+    query.SetFilter(Army{8});
+    world.GetSharedValues(values);
+    EXPECT_THAT(values, ElementsAre(Army{0}, Army{1}, Army{7}));
 }
 
 TEST(Query, LeavesOutTemplatesAndDisabledEntitiesUnlessAsked) {
@@ -194,11 +202,16 @@ TEST(Query, RefusesStructuralChangesWhileItWalksAndAMissingColumn) {
     World world;
     const Entity entity = world.CreateEntity(Health{1});
     Query query = world.CreateQuery(QueryDescription().All<Health>());
+    EXPECT_THROW(query.ParallelForEach([&](const Health&) { (void)query.Count(); }, 1), InvalidOperationError);
+    EXPECT_THROW(Query().Count(), NullReferenceError);
     EXPECT_THROW(query.ForEach([&](const Health&) { world.AddComponent<Frozen>(entity); }), InvalidOperationError);
     EXPECT_THROW(query.ForEach([&](const Health&) { world.DestroyEntity(entity); }), InvalidOperationError);
     EXPECT_THROW(query.ForEach([](Speed&) {}), InvalidOperationError);
     world.AddComponent<Frozen>(entity);
     EXPECT_TRUE(world.HasComponent<Frozen>(entity));
+    world.CreateEntity(Health{2});
+    world.DestroyEntities(query.ToEntityArray());
+    EXPECT_EQ(world.EntityCount(), 0);
 }
 
 TEST(World, KeepsWhatIsLeftOfADestroyedEntityUntilItsLastStateComponentGoes) {
