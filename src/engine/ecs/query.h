@@ -303,9 +303,14 @@ public:
     void ForEachSlice(Body body) const {
         Detail::QueryData& data = Walkable();
         const Detail::IterationScope scope(*data.world);
-        data.CollectParts();
-        for (const Detail::QueryData::Part& part : data.parts) {
-            body(Slice(*data.world, data, *part.archetype, 0, part.archetype->Count(), part.first));
+        data.Refresh();
+        // By position, and without the scratch list, so that a body may walk this same query again.
+        int first = 0;
+        for (std::size_t i = 0, count = data.matches.size(); i < count; ++i) {
+            Archetype& archetype = *data.matches[i];
+            if (archetype.Count() == 0 || !data.PassesFilter(archetype)) continue;
+            body(Slice(*data.world, data, archetype, 0, archetype.Count(), first));
+            first += archetype.Count();
         }
     }
 

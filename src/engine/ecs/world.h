@@ -7,6 +7,7 @@
 #include "engine/ecs/temp.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <span>
 #include <string>
@@ -53,7 +54,7 @@ public:
     std::uint64_t Digest(int index) const override;
 
 private:
-    std::vector<T> values_;
+    std::deque<T> values_; ///< A deque, so that a value keeps its address while others are added.
 };
 
 using SharedTableMaker = std::unique_ptr<SharedTableBase> (*)();

@@ -188,6 +188,17 @@ TEST(Query, LeavesOutTemplatesAndDisabledEntitiesUnlessAsked) {
                 ElementsAre(3, 1, 2));
 }
 
+TEST(Query, CanBeWalkedAgainFromItsOwnBody) {
+    World world;
+    for (int i = 1; i <= 3; ++i) world.CreateEntity(Health{i});
+    world.CreateEntity(Health{10}, Speed{0});
+    Query query = world.CreateQuery(QueryDescription().All<Health>());
+    int pairs = 0;
+    query.ForEach(
+        [&](const Health& a) { query.ForEach([&](const Health& b) { pairs += a.value < b.value ? 1 : 0; }); });
+    EXPECT_EQ(pairs, 6);
+}
+
 TEST(Query, GivesItsOneEntityOrComplains) {
     World world;
     Query query = world.CreateQuery(QueryDescription().All<Frozen>());
