@@ -226,17 +226,26 @@ struct EachSignature : EachSignature<decltype(&F::operator())> {};
 template <class C, class R, class... P>
 struct EachSignature<R (C::*)(P...) const> {
     using Params = std::tuple<P...>;
+    static constexpr bool kConst = true;
 };
 template <class C, class R, class... P>
 struct EachSignature<R (C::*)(P...)> {
     using Params = std::tuple<P...>;
+    static constexpr bool kConst = false;
 };
 
 template <class Body, class... P, std::size_t... I>
 void RunSlice(Body& body, const Slice& slice, std::tuple<P...>*, std::index_sequence<I...>) {
     const auto bound = std::make_tuple(EachParam<P>::Bind(slice)...);
     const int count = slice.Count();
-    for (int row = 0; row < count; ++row) body(EachParam<P>::Get(std::get<I>(bound), row)...);
+    // A local copy of a body that cannot change itself lets the compiler keep its captures in registers: otherwise a
+    // store to a component might, for all it knows, change a captured float.
+    if constexpr (EachSignature<Body>::kConst && std::is_trivially_copyable_v<Body>) {
+        const Body local = body;
+        for (int row = 0; row < count; ++row) local(EachParam<P>::Get(std::get<I>(bound), row)...);
+    } else {
+        for (int row = 0; row < count; ++row) body(EachParam<P>::Get(std::get<I>(bound), row)...);
+    }
 }
 
 template <class Body>
