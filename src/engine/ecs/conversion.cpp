@@ -11,6 +11,9 @@ namespace {
 /// Objects that woke with a marker, in the order they woke.
 std::vector<Ref<ConversionMarker>> pending;
 
+// Templates written in JSON name the marker.
+const bool markerKnown = (RegisterTypes<ConversionMarker>(), true);
+
 void AddTransform(World& world, Entity entity, const Transform& transform) {
     const Vector3 position = transform.Position();
     const Quaternion rotation = transform.Rotation();

@@ -143,7 +143,9 @@ std::span<const SystemType* const> RegisteredSystemTypes();
 
 /// One step of the world's frame. The world owns it, makes it with its declaration, calls `OnCreate` once every
 /// system of the batch exists, and `OnUpdate` each frame in which its group runs, it is enabled, and it always
-/// updates, has no query, or one of its queries has an entity (filters aside). Main thread.
+/// updates, has no query, or one of its queries has an entity (filters aside). Main thread. The parallel loops of an
+/// update have ended when their calls return, so no job of one system overlaps another system or the playback of a
+/// command buffer.
 class System {
 public:
     System(const System&) = delete;

@@ -113,14 +113,19 @@ TEST(Conversion, LeavesATemplateAloneAndConvertsEachOfItsCopies) {
     Testing::StepFrames(1);
     EXPECT_EQ(world.EntityCount(), 0);
 
+    const Ref<SceneObject> written = LoadTemplate(Json::Parse(R"({"name": "Written", "position": [6, 0, 0],
+                                                                  "components": [{"type": "ConversionMarker"}]})",
+                                                              "written"));
     Instantiate(original, {4, 0, 0}, kNoRotation);
     Instantiate(original, {5, 0, 0}, kNoRotation);
+    Instantiate(written);
     Testing::StepFrames(1);
     std::vector<float> xs;
     world.CreateQuery(QueryDescription().All<Health, Position>()).ForEach([&](const Position& position) {
         xs.push_back(position.value.x);
     });
     EXPECT_THAT(xs, ElementsAre(4, 5));
+    EXPECT_EQ(world.CreateQuery(QueryDescription().All<Position>().None<Health>()).Count(), 1);
 }
 
 class Clock final : public System {
