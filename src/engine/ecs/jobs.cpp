@@ -48,6 +48,19 @@ struct Loop {
     }
 };
 
+/// A short wait inside a spinning loop.
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__arm__) || defined(__aarch64__)
+    __asm__ __volatile__("yield");
+#else
+    std::this_thread::yield();
+#endif
+}
+
+/// The threads beside the main one. Between loops a worker spins for a while, since loops come in quick runs within
+/// a frame, and then sleeps until the next loop.
 class Workers {
 public:
     ~Workers() { Stop(); }
@@ -61,20 +74,24 @@ public:
     }
 
     void Run(Loop& loop) {
-        {
-            const std::scoped_lock lock(mutex_);
-            current_ = &loop;
-            ++generation_;
+        current_.store(&loop);
+        generation_.fetch_add(1);
+        if (sleeping_.load() > 0) {
+            // Taken once, so that a worker that is about to sleep either sees the loop or gets the call.
+            { const std::scoped_lock lock(mutex_); }
+            wake_.notify_all();
         }
-        wake_.notify_all();
         loop.RunRanges();
-        std::unique_lock lock(mutex_);
-        // The loop lives on the caller's stack: no worker may still be inside it when this returns.
-        finished_.wait(lock, [&] { return busy_ == 0; });
-        current_ = nullptr;
+        // The loop lives on the caller's stack. A worker that joins from now on finds no loop; one that joined
+        // earlier is counted in `busy_`.
+        current_.store(nullptr);
+        while (busy_.load() != 0) CpuRelax();
     }
 
 private:
+    /// How long a worker spins for the next loop before it sleeps, in pauses: some tens of microseconds.
+    static constexpr int kSpins = 20000;
+
     void Stop() {
         {
             const std::scoped_lock lock(mutex_);
@@ -88,28 +105,35 @@ private:
     void Work(int index) {
         workerIndex = index;
         insideJob = true;
-        std::uint64_t seen = 0;
-        std::unique_lock lock(mutex_);
-        while (true) {
-            wake_.wait(lock, [&] { return stopping_ || (current_ && generation_ != seen); });
-            if (stopping_) return;
-            seen = generation_;
-            Loop* loop = current_;
-            ++busy_;
-            lock.unlock();
-            loop->RunRanges();
-            lock.lock();
-            if (--busy_ == 0) finished_.notify_all();
+        std::uint64_t seen = generation_.load();
+        while (WaitForLoop(seen)) {
+            seen = generation_.load();
+            busy_.fetch_add(1);
+            if (Loop* loop = current_.load()) loop->RunRanges();
+            busy_.fetch_sub(1);
         }
+    }
+
+    /// False once the workers are to stop.
+    bool WaitForLoop(std::uint64_t seen) {
+        for (int spin = 0; spin < kSpins; ++spin) {
+            if (generation_.load() != seen) return true;
+            CpuRelax();
+        }
+        std::unique_lock lock(mutex_);
+        sleeping_.fetch_add(1);
+        wake_.wait(lock, [&] { return stopping_ || generation_.load() != seen; });
+        sleeping_.fetch_sub(1);
+        return !stopping_;
     }
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::condition_variable finished_;
-    Loop* current_ = nullptr;
-    std::uint64_t generation_ = 0;
-    int busy_ = 0;
-    bool stopping_ = false;
+    std::atomic<Loop*> current_{nullptr};
+    std::atomic<std::uint64_t> generation_{0};
+    std::atomic<int> busy_{0};
+    std::atomic<int> sleeping_{0};
+    bool stopping_ = false; ///< Guarded by `mutex_`.
     std::vector<std::thread> threads_;
 };
 
