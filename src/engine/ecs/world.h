@@ -3,11 +3,11 @@
 #include "engine/ecs/archetype.h"
 #include "engine/ecs/buffer.h"
 #include "engine/ecs/query.h"
+#include "engine/ecs/shared_table.h"
 #include "engine/ecs/system.h"
 #include "engine/ecs/temp.h"
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <span>
 #include <string>
@@ -20,61 +20,6 @@ class SystemGroup;
 
 namespace Detail {
 
-/// The values of one shared component type that the world has seen, by index. A value keeps its index for the life
-/// of the world, so that archetypes can name it.
-class SharedTableBase {
-public:
-    virtual ~SharedTableBase() = default;
-    virtual const void* Address(int index) const = 0;
-    virtual int Find(const void* value) const = 0;
-    virtual int Intern(const void* value) = 0;
-    virtual std::uint64_t Digest(int index) const = 0;
-};
-
-template <class T>
-class SharedTable final : public SharedTableBase {
-public:
-    const void* Address(int index) const override { return &values_[static_cast<std::size_t>(index)]; }
-
-    int Find(const void* value) const override {
-        const T& wanted = *static_cast<const T*>(value);
-        for (std::size_t i = 0; i < values_.size(); ++i) {
-            if (values_[i] == wanted) return static_cast<int>(i);
-        }
-        return -1;
-    }
-
-    int Intern(const void* value) override {
-        const int found = Find(value);
-        if (found >= 0) return found;
-        values_.push_back(*static_cast<const T*>(value));
-        return static_cast<int>(values_.size()) - 1;
-    }
-
-    std::uint64_t Digest(int index) const override;
-
-private:
-    std::deque<T> values_; ///< A deque, so that a value keeps its address while others are added.
-};
-
-using SharedTableMaker = std::unique_ptr<SharedTableBase> (*)();
-
-template <class T>
-std::unique_ptr<SharedTableBase> MakeSharedTable() {
-    return std::make_unique<SharedTable<T>>();
-}
-
-std::uint64_t DigestBytes(const void* data, std::size_t size, std::uint64_t hash = 0xcbf29ce484222325ULL);
-
-template <class T>
-std::uint64_t SharedTable<T>::Digest(int index) const {
-    if constexpr (std::is_trivially_copyable_v<T>) {
-        return DigestBytes(&values_[static_cast<std::size_t>(index)], sizeof(T));
-    } else {
-        return static_cast<std::uint64_t>(index);
-    }
-}
-
 struct EntitySlot {
     Archetype* archetype = nullptr; ///< Null while the slot is free.
     int row = 0;
@@ -83,41 +28,12 @@ struct EntitySlot {
 
 } // namespace Detail
 
-/// Reads (and, for the entity a body works on, writes) one component type of any entity, from any thread, while no
-/// structural change happens. Good for one frame.
 template <Component T>
     requires(kComponentKind<T> == ComponentKind::Value || kComponentKind<T> == ComponentKind::State)
-class ComponentLookup {
-public:
-    explicit ComponentLookup(const World& world);
-
-    bool Has(Entity entity) const { return TryGet(entity) != nullptr; }
-
-    /// Null when the entity is gone or lacks the component.
-    T* TryGet(Entity entity) const;
-
-    /// Throws `InvalidOperationError` when the entity is gone or lacks it.
-    T& operator[](Entity entity) const;
-
-private:
-    const World* world_;
-};
-
-/// The same for buffers.
+class ComponentLookup;
 template <Component T>
     requires(kComponentKind<T> == ComponentKind::Buffer)
-class BufferLookup {
-public:
-    explicit BufferLookup(const World& world) : world_(&world) {}
-
-    bool Has(Entity entity) const;
-
-    /// Throws `InvalidOperationError` when the entity is gone or lacks it.
-    Buffer<T> operator[](Entity entity) const;
-
-private:
-    const World* world_;
-};
+class BufferLookup;
 
 /// Entities and the systems that work on them. Entities live in archetypes (see `Archetype`); systems in groups: the
 /// initialization, simulation and presentation groups, with the engine's command-buffer systems at the two ends of
@@ -383,45 +299,7 @@ private:
     float deltaTime_ = 0;
 };
 
-template <Component T>
-    requires(kComponentKind<T> == ComponentKind::Value || kComponentKind<T> == ComponentKind::State)
-ComponentLookup<T>::ComponentLookup(const World& world) : world_(&world) {
-    (void)ComponentId<T>();
-}
-
-template <Component T>
-    requires(kComponentKind<T> == ComponentKind::Value || kComponentKind<T> == ComponentKind::State)
-T* ComponentLookup<T>::TryGet(Entity entity) const {
-    const Detail::EntitySlot* slot = world_->Slot(entity);
-    if (!slot) return nullptr;
-    T* column = slot->archetype->ColumnOf<T>();
-    return column ? column + slot->row : nullptr;
-}
-
-template <Component T>
-    requires(kComponentKind<T> == ComponentKind::Value || kComponentKind<T> == ComponentKind::State)
-T& ComponentLookup<T>::operator[](Entity entity) const {
-    T* found = TryGet(entity);
-    if (!found) {
-        throw InvalidOperationError("Entity {}:{} has no {}", entity.index, entity.version, ComponentInfoOf<T>().name);
-    }
-    return *found;
-}
-
-template <Component T>
-    requires(kComponentKind<T> == ComponentKind::Buffer)
-bool BufferLookup<T>::Has(Entity entity) const {
-    return world_->ComponentAddress(entity, ComponentId<T>()) != nullptr;
-}
-
-template <Component T>
-    requires(kComponentKind<T> == ComponentKind::Buffer)
-Buffer<T> BufferLookup<T>::operator[](Entity entity) const {
-    std::byte* header = world_->ComponentAddress(entity, ComponentId<T>());
-    if (!header) {
-        throw InvalidOperationError("Entity {}:{} has no {}", entity.index, entity.version, ComponentInfoOf<T>().name);
-    }
-    return Buffer<T>(reinterpret_cast<BufferHeader*>(header));
-}
-
 } // namespace Engine
+
+// The lookups that `World::Lookup` and `World::LookupBuffers` make need the whole world above.
+#include "engine/ecs/lookup.h"
