@@ -285,8 +285,8 @@ public:
     template <Component T>
         requires(kComponentKind<T> == ComponentKind::Shared)
     void SetFilter(const T& value) {
-        SetFilterIndex(ComponentId<T>(),
-                       Detail::InternSharedValue(*Data().world, ComponentId<T>(), &value, &Detail::MakeSharedTable<T>));
+        SetFilterIndex(ComponentId<T>(), Detail::InternSharedValue(*Walkable().world, ComponentId<T>(), &value,
+                                                                   &Detail::MakeSharedTable<T>));
     }
     void ResetFilter() { Data().filters.clear(); }
 

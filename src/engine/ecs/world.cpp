@@ -143,6 +143,12 @@ void World::SetSharedIndex(Entity entity, int type, int value) {
     Move(entity, slot, *Transition(*slot.archetype, type, value));
 }
 
+void World::SetSharedValue(Entity entity, int type, const void* value, Detail::SharedTableMaker make) {
+    CheckStructuralChange();
+    LiveSlot(entity);
+    SetSharedIndex(entity, type, SharedTable(type, make).Intern(value));
+}
+
 Detail::SharedTableBase& World::SharedTable(int type, Detail::SharedTableMaker make) {
     const std::size_t index = static_cast<std::size_t>(type);
     if (sharedTables_.size() <= index) sharedTables_.resize(index + 1);

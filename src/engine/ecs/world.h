@@ -92,7 +92,7 @@ public:
     template <Component T>
     void AddComponent(Entity entity, const T& value = {}) {
         if constexpr (kComponentKind<T> == ComponentKind::Shared) {
-            SetSharedIndex(entity, ComponentId<T>(), SharedTableOf<T>().Intern(&value));
+            SetSharedValue(entity, ComponentId<T>(), &value, &Detail::MakeSharedTable<T>);
         } else if constexpr (kComponentKind<T> == ComponentKind::Buffer) {
             Buffer<T>(static_cast<BufferHeader*>(AddComponentRaw(entity, ComponentId<T>()))).Clear();
         } else if constexpr (kComponentKind<T> == ComponentKind::Tag) {
@@ -232,6 +232,7 @@ public:
     void* AddComponentRaw(Entity entity, int type);
     void RemoveComponentRaw(Entity entity, int type);
     void SetSharedIndex(Entity entity, int type, int value);
+    void SetSharedValue(Entity entity, int type, const void* value, Detail::SharedTableMaker make);
     Detail::SharedTableBase& SharedTable(int type, Detail::SharedTableMaker make);
     const Detail::SharedTableBase* FindSharedTable(int type) const;
 
@@ -253,11 +254,6 @@ private:
     friend struct Detail::QueryData;
     friend class Detail::IterationScope;
     friend class System;
-
-    template <class T>
-    Detail::SharedTableBase& SharedTableOf() {
-        return SharedTable(ComponentId<T>(), &Detail::MakeSharedTable<T>);
-    }
 
     void* RequiredComponent(Entity entity, int type) const;
     const void* SharedAddress(Entity entity, int type) const;
