@@ -1,0 +1,209 @@
+#include "engine/ecs/jobs.h"
+
+#include "engine/base/errors.h"
+#include "engine/ecs/command_buffer.h"
+#include "engine/scene/application.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace Engine::Jobs {
+namespace {
+
+/// Ranges per worker: a few, so that a thread that is late to start still finds work.
+constexpr int kRangesPerWorker = 4;
+
+/// Each worker records into a command buffer stream of its own.
+constexpr int kMostWorkers = CommandBuffer::kMaxStreams;
+
+thread_local int workerIndex = 0;
+thread_local bool insideJob = false;
+
+std::atomic<std::uint32_t> epoch{0};
+
+struct Loop {
+    Detail::RangeBody body;
+    int count;
+    int ranges;
+    std::atomic<int> nextRange{0};
+    std::mutex errorMutex;
+    std::exception_ptr error;
+
+    void RunRanges() {
+        for (int range = nextRange.fetch_add(1); range < ranges; range = nextRange.fetch_add(1)) {
+            const int begin = static_cast<int>(static_cast<std::int64_t>(count) * range / ranges);
+            const int end = static_cast<int>(static_cast<std::int64_t>(count) * (range + 1) / ranges);
+            try {
+                body.run(body.context, begin, end);
+            } catch (...) {
+                const std::scoped_lock lock(errorMutex);
+                if (!error) error = std::current_exception();
+            }
+        }
+    }
+};
+
+/// A short wait inside a spinning loop.
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__arm__) || defined(__aarch64__)
+    __asm__ __volatile__("yield");
+#else
+    std::this_thread::yield();
+#endif
+}
+
+/// The threads beside the main one. Between loops a worker spins for a while, since loops come in quick runs within
+/// a frame, and then sleeps until the next loop.
+class Workers {
+public:
+    ~Workers() { Stop(); }
+
+    int Count() const { return static_cast<int>(threads_.size()) + 1; }
+
+    void Resize(int count) {
+        Stop();
+        stopping_ = false;
+        for (int index = 1; index < count; ++index) threads_.emplace_back([this, index] { Work(index); });
+    }
+
+    void Run(Loop& loop) {
+        current_.store(&loop);
+        generation_.fetch_add(1);
+        if (sleeping_.load() > 0) {
+            // Taken once, so that a worker that is about to sleep either sees the loop or gets the call.
+            { const std::scoped_lock lock(mutex_); }
+            wake_.notify_all();
+        }
+        loop.RunRanges();
+        // The loop lives on the caller's stack. A worker that joins from now on finds no loop; one that joined
+        // earlier is counted in `busy_`.
+        current_.store(nullptr);
+        while (busy_.load() != 0) CpuRelax();
+    }
+
+private:
+    /// How long a worker spins for the next loop before it sleeps, in pauses: some tens of microseconds.
+    static constexpr int kSpins = 20000;
+
+    void Stop() {
+        {
+            const std::scoped_lock lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& thread : threads_) thread.join();
+        threads_.clear();
+    }
+
+    void Work(int index) {
+        workerIndex = index;
+        insideJob = true;
+        std::uint64_t seen = generation_.load();
+        while (WaitForLoop(seen)) {
+            seen = generation_.load();
+            busy_.fetch_add(1);
+            if (Loop* loop = current_.load()) loop->RunRanges();
+            busy_.fetch_sub(1);
+        }
+    }
+
+    /// False once the workers are to stop.
+    bool WaitForLoop(std::uint64_t seen) {
+        for (int spin = 0; spin < kSpins; ++spin) {
+            if (generation_.load() != seen) return true;
+            CpuRelax();
+        }
+        std::unique_lock lock(mutex_);
+        sleeping_.fetch_add(1);
+        wake_.wait(lock, [&] { return stopping_ || generation_.load() != seen; });
+        sleeping_.fetch_sub(1);
+        return !stopping_;
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::atomic<Loop*> current_{nullptr};
+    std::atomic<std::uint64_t> generation_{0};
+    std::atomic<int> busy_{0};
+    std::atomic<int> sleeping_{0};
+    bool stopping_ = false; ///< Guarded by `mutex_`.
+    std::vector<std::thread> threads_;
+};
+
+Workers& TheWorkers() {
+    static Workers workers;
+    return workers;
+}
+
+/// Marks the main thread as inside a loop, and counts the loop's end, also when it ends by an exception.
+struct LoopScope {
+    LoopScope() {
+        epoch.fetch_add(1, std::memory_order_relaxed);
+        insideJob = true;
+    }
+    ~LoopScope() {
+        insideJob = false;
+        epoch.fetch_add(1, std::memory_order_relaxed);
+    }
+    LoopScope(const LoopScope&) = delete;
+    LoopScope& operator=(const LoopScope&) = delete;
+};
+
+} // namespace
+
+void SetWorkerCount(int count) {
+    if (count < 1 || count > kMostWorkers) {
+        throw ArgumentError("The number of job workers must be from 1 to {}, not {}", kMostWorkers, count);
+    }
+    if (insideJob) throw InvalidOperationError("The number of workers cannot change inside a job");
+    if (count == TheWorkers().Count()) return;
+    static const bool joinedAtShutdown = [] {
+        Application::AtShutdown([] { TheWorkers().Resize(1); });
+        return true;
+    }();
+    (void)joinedAtShutdown;
+    TheWorkers().Resize(count);
+}
+
+int WorkerCount() {
+    return TheWorkers().Count();
+}
+
+int WorkerIndex() {
+    return workerIndex;
+}
+
+bool InsideJob() {
+    return insideJob;
+}
+
+std::uint32_t Epoch() {
+    return epoch.load(std::memory_order_relaxed);
+}
+
+void Detail::ParallelFor(int count, int minBatch, RangeBody body) {
+    if (count <= 0) return;
+    if (insideJob) {
+        body.run(body.context, 0, count);
+        return;
+    }
+    const LoopScope scope;
+    Workers& workers = TheWorkers();
+    const int ranges = std::min(workers.Count() * kRangesPerWorker, std::max(1, count / std::max(1, minBatch)));
+    if (ranges <= 1) {
+        body.run(body.context, 0, count);
+        return;
+    }
+    Loop loop{body, count, ranges};
+    workers.Run(loop);
+    if (loop.error) std::rethrow_exception(loop.error);
+}
+
+} // namespace Engine::Jobs

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "engine/ecs/world.h"
+
+namespace Engine {
+
+/// Reads (and, for the entity a body works on, writes) one component type of any entity, from any thread, while no
+/// structural change happens. Good for one frame.
+template <Component T>
+    requires(kComponentKind<T> == ComponentKind::Value || kComponentKind<T> == ComponentKind::State)
+class ComponentLookup {
+public:
+    explicit ComponentLookup(const World& world);
+
+    bool Has(Entity entity) const { return TryGet(entity) != nullptr; }
+
+    /// Null when the entity is gone or lacks the component.
+    T* TryGet(Entity entity) const;
+
+    /// Throws `InvalidOperationError` when the entity is gone or lacks it.
+    T& operator[](Entity entity) const;
+
+private:
+    const World* world_;
+};
+
+/// The same for buffers.
+template <Component T>
+    requires(kComponentKind<T> == ComponentKind::Buffer)
+class BufferLookup {
+public:
+    explicit BufferLookup(const World& world) : world_(&world) {}
+
+    bool Has(Entity entity) const;
+
+    /// Throws `InvalidOperationError` when the entity is gone or lacks it.
+    Buffer<T> operator[](Entity entity) const;
+
+private:
+    const World* world_;
+};
+
+template <Component T>
+    requires(kComponentKind<T> == ComponentKind::Value || kComponentKind<T> == ComponentKind::State)
+ComponentLookup<T>::ComponentLookup(const World& world) : world_(&world) {
+    (void)ComponentId<T>();
+}
+
+template <Component T>
+    requires(kComponentKind<T> == ComponentKind::Value || kComponentKind<T> == ComponentKind::State)
+T* ComponentLookup<T>::TryGet(Entity entity) const {
+    const Detail::EntitySlot* slot = world_->Slot(entity);
+    if (!slot) return nullptr;
+    T* column = slot->archetype->ColumnOf<T>();
+    return column ? column + slot->row : nullptr;
+}
+
+template <Component T>
+    requires(kComponentKind<T> == ComponentKind::Value || kComponentKind<T> == ComponentKind::State)
+T& ComponentLookup<T>::operator[](Entity entity) const {
+    T* found = TryGet(entity);
+    if (!found) {
+        throw InvalidOperationError("Entity {}:{} has no {}", entity.index, entity.version, ComponentInfoOf<T>().name);
+    }
+    return *found;
+}
+
+template <Component T>
+    requires(kComponentKind<T> == ComponentKind::Buffer)
+bool BufferLookup<T>::Has(Entity entity) const {
+    return world_->ComponentAddress(entity, ComponentId<T>()) != nullptr;
+}
+
+template <Component T>
+    requires(kComponentKind<T> == ComponentKind::Buffer)
+Buffer<T> BufferLookup<T>::operator[](Entity entity) const {
+    std::byte* header = world_->ComponentAddress(entity, ComponentId<T>());
+    if (!header) {
+        throw InvalidOperationError("Entity {}:{} has no {}", entity.index, entity.version, ComponentInfoOf<T>().name);
+    }
+    return Buffer<T>(reinterpret_cast<BufferHeader*>(header));
+}
+
+} // namespace Engine
