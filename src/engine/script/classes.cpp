@@ -73,9 +73,11 @@ int IndexInstance(lua_State* state) {
 
 int RaiseNoSetter(lua_State* state, const ClassInfo& type, int ClassInfo::*getters) {
     if (FindInChain(state, &type, getters, 2)) {
-        return luaL_error(state, "the member '%s' of %s is read-only", KeyText(state, 2), type.fullName.c_str());
+        lua_pushfstring(state, "the member '%s' of %s is read-only", KeyText(state, 2), type.fullName.c_str());
+    } else {
+        lua_pushfstring(state, "%s has no member '%s'", type.fullName.c_str(), KeyText(state, 2));
     }
-    return luaL_error(state, "%s has no member '%s'", type.fullName.c_str(), KeyText(state, 2));
+    return lua_error(state);
 }
 
 // Instance writes: upvalue 1 is the class.

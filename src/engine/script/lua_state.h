@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/delegate.h"
 #include "engine/base/text.h"
 #include "engine/script/lua.h"
 #include "engine/script/script_error.h"
@@ -13,6 +14,10 @@
 #include <unordered_set>
 #include <utility>
 #include <vector>
+
+namespace Engine {
+class SceneComponent;
+}
 
 namespace Engine::Script {
 
@@ -88,6 +93,18 @@ public:
         int held = LUA_NOREF; ///< The metatable of native values that wrap functions keep.
     } shared;
 
+    /// The component on whose scene object the waits of scripts run as routines.
+    const Ref<SceneComponent>& RoutineHost() const { return routineHost_; }
+    void SetRoutineHost(Ref<SceneComponent> host) { routineHost_ = std::move(host); }
+
+    /// The per-frame events that scripts join through the library that `BindBeat` makes.
+    struct Beats {
+        Event<> update;
+        Event<> lateUpdate;
+        Event<> fixedUpdate;
+    };
+    Beats& BeatEvents() { return beats_; }
+
     const std::shared_ptr<Detail::ReleaseQueue>& Releases() const { return releases_; }
     Detail::ForwarderCache& Forwarders() { return *forwarders_; }
 
@@ -117,6 +134,8 @@ private:
     std::unordered_set<std::type_index> warned_;
     std::shared_ptr<Detail::ReleaseQueue> releases_;
     std::unique_ptr<Detail::ForwarderCache> forwarders_;
+    Ref<SceneComponent> routineHost_;
+    Beats beats_;
     std::exception_ptr error_;
     std::string errorMessage_;
     std::string traceback_;
@@ -139,6 +158,9 @@ private:
     lua_State* state_;
     int top_;
 };
+
+/// The script stack of a thread from `level` on, as "stack traceback:" and a line per level.
+std::string Traceback(lua_State* state, int level);
 
 /// The type name of the value at a position, as errors give it.
 std::string_view TypeNameAt(lua_State* state, int index);

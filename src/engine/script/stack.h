@@ -61,7 +61,10 @@ struct Stack {
 
     static bool Test(lua_State* state, int index) {
         const ClassInfo& type = Detail::ClassOf<T>(state);
-        if (type.holding == Holding::Value) return Detail::ToBoxOf(state, index, type) != nullptr;
+        if (type.holding == Holding::Value) {
+            const Detail::Box* box = Detail::ToBoxOf(state, index, type);
+            return box && box->type == &type;
+        }
         return Detail::IsInstanceOrNil(state, index, type);
     }
 
@@ -254,7 +257,7 @@ using Plain = std::remove_cvref_t<Parameter>;
 
 /// Pushes any number of values.
 template <class... T>
-void PushAll(lua_State* state, const T&... values) {
+void PushAll([[maybe_unused]] lua_State* state, const T&... values) {
     (Stack<Plain<T>>::Push(state, values), ...);
 }
 

@@ -87,8 +87,8 @@ private:
     static constexpr int kFirst = kInstance ? 2 : 1;
 
     template <class... A>
-    static bool TestAll(lua_State* state, Types<A...>) {
-        int index = kFirst;
+    static bool TestAll([[maybe_unused]] lua_State* state, Types<A...>) {
+        [[maybe_unused]] int index = kFirst;
         return (Stack<Plain<A>>::Test(state, index++) && ...);
     }
 
@@ -102,7 +102,7 @@ private:
     }
 
     template <class... A, std::size_t... I>
-    static int CallWith(lua_State* state, const F& callable, const ClassInfo* self, Types<A...>,
+    static int CallWith(lua_State* state, const F& callable, [[maybe_unused]] const ClassInfo* self, Types<A...>,
                         std::index_sequence<I...>) {
         using R = typename Signature::Result;
         const auto invoke = [&]() -> decltype(auto) {
