@@ -1,9 +1,9 @@
 // "pb": the protocol-buffers wire format, with messages as tables keyed by field number. `encode(message)` writes the
 // fields in rising order of their numbers: an integral number or a boolean as a varint (a negative one as the ten
-// bytes of its two's complement), another number as a 64-bit double, a text as its bytes, a table with keys as a nested
-// message, and a sequence as the repeated field of its items. `decode(bytes)` reads varints as numbers, 64- and 32-bit
-// fields as doubles and floats, and length-delimited fields as texts (a nested message is decoded by calling it
-// again); a field that occurs more than once becomes the sequence of its values.
+// bytes of its two's complement), another number as a 64-bit double, a text as its bytes, and a sequence as the repeated
+// field of its items. A nested message is the text that `encode` made of it. `decode(bytes)` reads varints as numbers,
+// 64- and 32-bit fields as doubles and floats, and length-delimited fields as texts (a nested message is decoded by
+// calling it again); a field that occurs more than once becomes the sequence of its values.
 
 #include "engine/script/modules/module_support.h"
 #include "engine/script/native_modules.h"
@@ -21,7 +21,6 @@ namespace {
 
 enum WireType : std::uint32_t { kVarint = 0, kFixed64 = 1, kDelimited = 2, kFixed32 = 5 };
 
-constexpr int kMaxDepth = 64;
 constexpr double kMaxFieldNumber = 536870911; // 2^29 - 1
 
 void WriteVarint(std::string& out, std::uint64_t value) {
@@ -40,17 +39,7 @@ void WriteFixed64(std::string& out, std::uint64_t bits) {
     for (int i = 0; i < 8; ++i) out += static_cast<char>((bits >> (8 * i)) & 0xFFU);
 }
 
-bool IsSequence(lua_State* state, int index) {
-    if (lua_objlen(state, index) == 0) return false;
-    lua_rawgeti(state, index, 1);
-    const bool plain = !lua_istable(state, -1);
-    lua_pop(state, 1);
-    return plain;
-}
-
-std::string Encode(lua_State* state, int index, int depth);
-
-void EncodeValue(lua_State* state, std::string& out, std::uint32_t field, int index, int depth) {
+void EncodeValue(lua_State* state, std::string& out, std::uint32_t field, int index) {
     switch (lua_type(state, index)) {
     case LUA_TBOOLEAN:
         WriteKey(out, field, kVarint);
@@ -74,20 +63,12 @@ void EncodeValue(lua_State* state, std::string& out, std::uint32_t field, int in
         out += bytes;
         break;
     }
-    case LUA_TTABLE: {
-        const std::string nested = Encode(state, index, depth + 1);
-        WriteKey(out, field, kDelimited);
-        WriteVarint(out, nested.size());
-        out += nested;
-        break;
-    }
     default:
         throw ArgumentError("field {}: a {} cannot be encoded", field, TypeNameAt(state, index));
     }
 }
 
-std::string Encode(lua_State* state, int index, int depth) {
-    if (depth > kMaxDepth) throw ArgumentError("the message is nested too deeply, or holds itself");
+std::string Encode(lua_State* state, int index) {
     if (!lua_checkstack(state, 4)) throw InvalidOperationError("script stack overflow");
     std::vector<std::uint32_t> fields;
     const int base = lua_gettop(state);
@@ -106,15 +87,19 @@ std::string Encode(lua_State* state, int index, int depth) {
     for (const std::uint32_t field : fields) {
         lua_rawgeti(state, index, static_cast<int>(field));
         const int value = lua_gettop(state);
-        if (lua_istable(state, value) && IsSequence(state, value)) {
+        if (lua_istable(state, value)) {
             const int count = static_cast<int>(lua_objlen(state, value));
             for (int i = 1; i <= count; ++i) {
                 lua_rawgeti(state, value, i);
-                EncodeValue(state, out, field, lua_gettop(state), depth);
+                if (lua_istable(state, -1)) {
+                    lua_settop(state, base);
+                    throw ArgumentError("field {}: a nested message is given as the text that encode made of it", field);
+                }
+                EncodeValue(state, out, field, lua_gettop(state));
                 lua_pop(state, 1);
             }
         } else {
-            EncodeValue(state, out, field, value, depth);
+            EncodeValue(state, out, field, value);
         }
         lua_pop(state, 1);
     }
@@ -178,7 +163,7 @@ void PushField(lua_State* state, Reader& reader, WireType type) {
 
 int EncodeMessage(lua_State* state) {
     if (!lua_istable(state, 1)) Detail::ThrowExpected(state, 1, "table");
-    Stack<std::string>::Push(state, Encode(state, 1, 0));
+    Stack<std::string>::Push(state, Encode(state, 1));
     return 1;
 }
 
