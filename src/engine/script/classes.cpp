@@ -115,10 +115,16 @@ int NewIndexClass(lua_State* state) {
     return 0;
 }
 
+// Leaves a valid, empty box behind, so that a second call (a script may reach "__gc" through the debug library)
+// finds nothing to free.
 int Collect(lua_State* state) {
-    auto* box = static_cast<Box*>(lua_touserdata(state, 1));
+    Box* box = ToBox(state, 1);
+    if (!box) return 0;
     if (box->type->holding == Holding::Value && box->pointer) box->type->destroyValue(box->pointer);
-    box->~Box();
+    box->type = nullptr;
+    box->pointer = nullptr;
+    box->object = nullptr;
+    box->owner.reset();
     return 0;
 }
 
@@ -226,6 +232,9 @@ void CreateClassTables(lua_State* state, ClassInfo& info) {
     }
 
     lua_newtable(state); // the instances' metatable
+    // Scripts see the class name, not the metatable, so that none can call "__gc" or swap its functions.
+    lua_pushlstring(state, info.fullName.data(), info.fullName.size());
+    lua_setfield(state, -2, "__metatable");
     PushReference(state, owner.shared.collect);
     lua_setfield(state, -2, "__gc");
     PushReference(state, owner.shared.text);
@@ -275,7 +284,8 @@ Box* ToBox(lua_State* state, int index) noexcept {
     if (!block || lua_type(state, index) != LUA_TUSERDATA || !lua_getmetatable(state, index)) return nullptr;
     const ClassInfo* type = LuaState::Of(state).ClassOfMetatable(lua_topointer(state, -1));
     lua_pop(state, 1);
-    return type ? static_cast<Box*>(block) : nullptr;
+    Box* box = type ? static_cast<Box*>(block) : nullptr;
+    return box && box->type ? box : nullptr;
 }
 
 void* ReadInstance(lua_State* state, int index, const ClassInfo& type) {

@@ -59,7 +59,7 @@ private:
 
 namespace Detail {
 
-/// What a userdata of the binding layer holds.
+/// What a userdata of the binding layer holds. Its type is null once it is collected.
 struct Box {
     const ClassInfo* type;
     void* pointer = nullptr; ///< The instance as `type`'s class, but for engine objects.
@@ -104,7 +104,9 @@ inline Box* ToBoxOf(lua_State* state, int index, const ClassInfo& type) noexcept
     if (!block || lua_type(state, index) != LUA_TUSERDATA || !lua_getmetatable(state, index)) return nullptr;
     const bool same = lua_topointer(state, -1) == type.metatablePointer;
     lua_pop(state, 1);
-    return same ? static_cast<Box*>(block) : ToBox(state, index);
+    if (!same) return ToBox(state, index);
+    Box* box = static_cast<Box*>(block);
+    return box->type ? box : nullptr;
 }
 
 /// The instance at a position as a `type`. Throws `ArgumentError` for a value that is no instance of it,

@@ -112,6 +112,13 @@ TEST_F(ClassesTest, ADestroyedObjectIsAScriptErrorOrNilNeverACrash) {
     EXPECT_EQ(Eval("again"), "nil");
 }
 
+TEST_F(ClassesTest, AScriptCannotFreeAnObjectByHand) {
+    EXPECT_EQ(Eval("getmetatable(item)"), "pell.ruk.Item");
+    Run("local collect = debug.getmetatable(item).__gc collect(item) collect(item) collect(42)");
+    EXPECT_EQ(ErrorOf("item:Twice(1)"), "pell.ruk.Item expected, got userdata");
+    EXPECT_EQ(item->hp, 10);
+}
+
 TEST_F(ClassesTest, ArgumentsAreCheckedAndCounted) {
     struct Case {
         const char* code;
@@ -147,7 +154,9 @@ TEST_F(ClassesTest, OverloadsAreChosenByCountAndThenByKind) {
 TEST_F(ClassesTest, NumbersAreCutTowardZero) {
     EXPECT_EQ(Eval("item:Twice(2.9)"), "4");
     EXPECT_EQ(Eval("item:Twice(-2.9)"), "-4");
-    EXPECT_EQ(Eval("item:Twice(1e300)"), "-2"); // held to the integer range, then doubled with wrap-around
+    EXPECT_EQ(Eval("pell.ruk.Note.New(1e300, '').number"), "2147483647");
+    EXPECT_EQ(Eval("pell.ruk.Note.New(-1e300, '').number"), "-2147483648");
+    EXPECT_EQ(Eval("pell.ruk.Note.New(0/0, '').number"), "0");
 }
 
 TEST_F(ClassesTest, SharedInstancesAreHeldByReference) {

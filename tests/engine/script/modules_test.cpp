@@ -11,8 +11,8 @@ class ModulesTest : public ScriptTest {
 protected:
     void SetUp() override {
         using namespace NativeModules;
-        for (const lua_CFunction open : {OpenBitwise, OpenBinaryPacking, OpenLongNumber, OpenSqlite, OpenProtobuf,
-                                         OpenLpeg, OpenBit, OpenCjson}) {
+        for (const lua_CFunction open :
+             {OpenBitwise, OpenBinaryPacking, OpenLongNumber, OpenSqlite, OpenProtobuf, OpenLpeg, OpenBit, OpenCjson}) {
             lua_pushcfunction(L(), open);
             ProtectedCall(L(), 0, 0);
         }

@@ -1,9 +1,9 @@
 // "pb": the protocol-buffers wire format, with messages as tables keyed by field number. `encode(message)` writes the
 // fields in rising order of their numbers: an integral number or a boolean as a varint (a negative one as the ten
-// bytes of its two's complement), another number as a 64-bit double, a text as its bytes, and a sequence as the repeated
-// field of its items. A nested message is the text that `encode` made of it. `decode(bytes)` reads varints as numbers,
-// 64- and 32-bit fields as doubles and floats, and length-delimited fields as texts (a nested message is decoded by
-// calling it again); a field that occurs more than once becomes the sequence of its values.
+// bytes of its two's complement), another number as a 64-bit double, a text as its bytes, and a sequence as the
+// repeated field of its items. A nested message is the text that `encode` made of it. `decode(bytes)` reads varints as
+// numbers, 64- and 32-bit fields as doubles and floats, and length-delimited fields as texts (a nested message is
+// decoded by calling it again); a field that occurs more than once becomes the sequence of its values.
 
 #include "engine/script/modules/module_support.h"
 #include "engine/script/native_modules.h"
@@ -93,7 +93,8 @@ std::string Encode(lua_State* state, int index) {
                 lua_rawgeti(state, value, i);
                 if (lua_istable(state, -1)) {
                     lua_settop(state, base);
-                    throw ArgumentError("field {}: a nested message is given as the text that encode made of it", field);
+                    throw ArgumentError("field {}: a nested message is given as the text that encode made of it",
+                                        field);
                 }
                 EncodeValue(state, out, field, lua_gettop(state));
                 lua_pop(state, 1);
