@@ -4,6 +4,8 @@
 #include "engine/base/names.h"
 #include "engine/script/trampoline.h"
 
+#include <cstring>
+
 namespace Engine::Script {
 
 const ClassInfo* ClassInfo::Base() const noexcept {
@@ -128,9 +130,12 @@ int Collect(lua_State* state) {
     return 0;
 }
 
+// The upvalues of wrap functions; no script reaches them.
 int CollectHeld(lua_State* state) {
-    auto* destroy = static_cast<void (**)(void*)>(lua_touserdata(state, 1));
-    (*destroy)(destroy);
+    void* block = lua_touserdata(state, 1);
+    void (*destroy)(void*) = nullptr;
+    std::memcpy(&destroy, block, sizeof(destroy));
+    destroy(block);
     return 0;
 }
 
@@ -244,6 +249,7 @@ void CreateClassTables(lua_State* state, ClassInfo& info) {
         lua_setfield(state, -2, "__eq");
     }
     lua_newtable(state); // the class table
+    info.state->AddClassTable(lua_topointer(state, -1), info);
     lua_pushvalue(state, -1);
     info.members = NewReference(state);
     lua_pushvalue(state, -1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/object.h"
+#include "engine/base/type.h"
 #include "engine/script/lua_state.h"
 
 #include <memory>
@@ -32,8 +33,7 @@ struct ClassInfo {
     void* (*toBase)(void*) = nullptr;       ///< This class's instance pointer as its base's.
     void* (*fromObject)(Object*) = nullptr; ///< For `Holding::Object`.
     void (*destroyValue)(void*) = nullptr;  ///< For `Holding::Value`.
-    std::size_t valueSize = 0;
-    std::size_t valueAlignment = 1;
+    const Type* engineType = nullptr;       ///< For engine objects: what the engine knows of the class.
 
     // Registry references of the class's tables: its functions (the class table itself), instance variables, and
     // the metatable of its instances.

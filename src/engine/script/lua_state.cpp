@@ -6,6 +6,7 @@
 #include "engine/script/forwarders.h"
 #include "engine/script/module.h"
 #include "engine/script/references.h"
+#include "engine/script/script_files.h"
 
 #include <cstdlib>
 
@@ -56,6 +57,7 @@ LuaState::LuaState()
     lua_settop(state_, 0);
     releases_->state = state_;
     Detail::InitClasses(state_);
+    Detail::InstallLoader(state_);
 }
 
 LuaState::~LuaState() {
@@ -76,6 +78,13 @@ void LuaState::Run(std::string_view code, const std::string& chunkName) {
         throw ScriptError(std::move(message));
     }
     ProtectedCall(state_, 0, 0);
+}
+
+void LuaState::DoFile(std::string_view fileName) {
+    ScriptFiles* files = ScriptFiles::Current();
+    const std::optional<Bytes> bytes = files ? files->ReadFile(fileName) : std::nullopt;
+    if (!bytes) throw ScriptError("cannot open " + std::string(fileName));
+    Run(AsText(*bytes), "@" + std::string(fileName));
 }
 
 void LuaState::CollectReleased() {

@@ -55,6 +55,10 @@ public:
     /// Compiles and runs a chunk in the global environment. Throws `ScriptError` with the script's traceback.
     void Run(std::string_view code, const std::string& chunkName = "=script");
 
+    /// Reads a script through the current `ScriptFiles` and runs it with the chunk name "@" + `fileName`. Throws
+    /// `ScriptError` when it is missing, does not compile or fails.
+    void DoFile(std::string_view fileName);
+
     /// Releases the script values that native code let go of since the last call. The per-frame beat calls it.
     void CollectReleased();
 
@@ -72,6 +76,13 @@ public:
         return found == metatables_.end() ? nullptr : found->second;
     }
     void AddMetatable(const void* metatable, const ClassInfo& info) { metatables_[metatable] = &info; }
+
+    /// Which class a class table belongs to.
+    const ClassInfo* ClassOfTable(const void* table) const {
+        const auto found = classTables_.find(table);
+        return found == classTables_.end() ? nullptr : found->second;
+    }
+    void AddClassTable(const void* table, const ClassInfo& info) { classTables_[table] = &info; }
 
     /// Registers a type that is bound only when first needed: when a script reaches `fullName` or an instance is
     /// pushed. The opener binds it (and may leave values on the stack, which are dropped).
@@ -125,6 +136,7 @@ private:
     std::unordered_map<std::type_index, std::unique_ptr<ClassInfo>> classes_;
     std::vector<std::unique_ptr<ClassInfo>> libraries_;
     std::unordered_map<const void*, const ClassInfo*> metatables_;
+    std::unordered_map<const void*, const ClassInfo*> classTables_;
     struct Preload {
         std::string fullName;
         lua_CFunction opener;

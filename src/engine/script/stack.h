@@ -27,16 +27,6 @@ namespace Detail {
 
 [[noreturn]] void ThrowExpected(lua_State* state, int index, std::string_view expected);
 
-template <class T>
-struct IsRef : std::false_type {};
-template <class T>
-struct IsRef<Ref<T>> : std::true_type {};
-
-template <class T>
-struct IsShared : std::false_type {};
-template <class T>
-struct IsShared<std::shared_ptr<T>> : std::true_type {};
-
 /// Pushes a copy of a bound class's value: in its own box for a value type, shared for another class.
 template <class T>
 void PushCopy(lua_State* state, const T& value) {
