@@ -4,6 +4,8 @@
 #include "engine/base/names.h"
 #include "engine/script/trampoline.h"
 
+#include <cstring>
+
 namespace Engine::Script {
 
 const ClassInfo* ClassInfo::Base() const noexcept {
@@ -73,9 +75,11 @@ int IndexInstance(lua_State* state) {
 
 int RaiseNoSetter(lua_State* state, const ClassInfo& type, int ClassInfo::*getters) {
     if (FindInChain(state, &type, getters, 2)) {
-        return luaL_error(state, "the member '%s' of %s is read-only", KeyText(state, 2), type.fullName.c_str());
+        lua_pushfstring(state, "the member '%s' of %s is read-only", KeyText(state, 2), type.fullName.c_str());
+    } else {
+        lua_pushfstring(state, "%s has no member '%s'", type.fullName.c_str(), KeyText(state, 2));
     }
-    return luaL_error(state, "%s has no member '%s'", type.fullName.c_str(), KeyText(state, 2));
+    return lua_error(state);
 }
 
 // Instance writes: upvalue 1 is the class.
@@ -113,16 +117,25 @@ int NewIndexClass(lua_State* state) {
     return 0;
 }
 
+// Leaves a valid, empty box behind, so that a second call (a script may reach "__gc" through the debug library)
+// finds nothing to free.
 int Collect(lua_State* state) {
-    auto* box = static_cast<Box*>(lua_touserdata(state, 1));
+    Box* box = ToBox(state, 1);
+    if (!box) return 0;
     if (box->type->holding == Holding::Value && box->pointer) box->type->destroyValue(box->pointer);
-    box->~Box();
+    box->type = nullptr;
+    box->pointer = nullptr;
+    box->object = nullptr;
+    box->owner.reset();
     return 0;
 }
 
+// The upvalues of wrap functions; no script reaches them.
 int CollectHeld(lua_State* state) {
-    auto* destroy = static_cast<void (**)(void*)>(lua_touserdata(state, 1));
-    (*destroy)(destroy);
+    void* block = lua_touserdata(state, 1);
+    void (*destroy)(void*) = nullptr;
+    std::memcpy(&destroy, block, sizeof(destroy));
+    destroy(block);
     return 0;
 }
 
@@ -224,6 +237,9 @@ void CreateClassTables(lua_State* state, ClassInfo& info) {
     }
 
     lua_newtable(state); // the instances' metatable
+    // Scripts see the class name, not the metatable, so that none can call "__gc" or swap its functions.
+    lua_pushlstring(state, info.fullName.data(), info.fullName.size());
+    lua_setfield(state, -2, "__metatable");
     PushReference(state, owner.shared.collect);
     lua_setfield(state, -2, "__gc");
     PushReference(state, owner.shared.text);
@@ -233,6 +249,7 @@ void CreateClassTables(lua_State* state, ClassInfo& info) {
         lua_setfield(state, -2, "__eq");
     }
     lua_newtable(state); // the class table
+    info.state->AddClassTable(lua_topointer(state, -1), info);
     lua_pushvalue(state, -1);
     info.members = NewReference(state);
     lua_pushvalue(state, -1);
@@ -273,7 +290,8 @@ Box* ToBox(lua_State* state, int index) noexcept {
     if (!block || lua_type(state, index) != LUA_TUSERDATA || !lua_getmetatable(state, index)) return nullptr;
     const ClassInfo* type = LuaState::Of(state).ClassOfMetatable(lua_topointer(state, -1));
     lua_pop(state, 1);
-    return type ? static_cast<Box*>(block) : nullptr;
+    Box* box = type ? static_cast<Box*>(block) : nullptr;
+    return box && box->type ? box : nullptr;
 }
 
 void* ReadInstance(lua_State* state, int index, const ClassInfo& type) {

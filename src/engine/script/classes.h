@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/object.h"
+#include "engine/base/type.h"
 #include "engine/script/lua_state.h"
 
 #include <memory>
@@ -32,8 +33,7 @@ struct ClassInfo {
     void* (*toBase)(void*) = nullptr;       ///< This class's instance pointer as its base's.
     void* (*fromObject)(Object*) = nullptr; ///< For `Holding::Object`.
     void (*destroyValue)(void*) = nullptr;  ///< For `Holding::Value`.
-    std::size_t valueSize = 0;
-    std::size_t valueAlignment = 1;
+    const Type* engineType = nullptr;       ///< For engine objects: what the engine knows of the class.
 
     // Registry references of the class's tables: its functions (the class table itself), instance variables, and
     // the metatable of its instances.
@@ -59,7 +59,7 @@ private:
 
 namespace Detail {
 
-/// What a userdata of the binding layer holds.
+/// What a userdata of the binding layer holds. Its type is null once it is collected.
 struct Box {
     const ClassInfo* type;
     void* pointer = nullptr; ///< The instance as `type`'s class, but for engine objects.
@@ -104,7 +104,9 @@ inline Box* ToBoxOf(lua_State* state, int index, const ClassInfo& type) noexcept
     if (!block || lua_type(state, index) != LUA_TUSERDATA || !lua_getmetatable(state, index)) return nullptr;
     const bool same = lua_topointer(state, -1) == type.metatablePointer;
     lua_pop(state, 1);
-    return same ? static_cast<Box*>(block) : ToBox(state, index);
+    if (!same) return ToBox(state, index);
+    Box* box = static_cast<Box*>(block);
+    return box->type ? box : nullptr;
 }
 
 /// The instance at a position as a `type`. Throws `ArgumentError` for a value that is no instance of it,

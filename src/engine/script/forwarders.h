@@ -153,9 +153,7 @@ int CallCallback(lua_State* state, Delegate<R(A...)>*) {
 template <class Callback>
 int CompareCallbacks(lua_State* state) {
     return Guarded(state, [state] {
-        const Callback* left = static_cast<const Callback*>(ToBox(state, 1)->pointer);
-        const Callback* right = static_cast<const Callback*>(ToBox(state, 2)->pointer);
-        lua_pushboolean(state, *left == *right);
+        lua_pushboolean(state, Stack<Callback>::Read(state, 1) == Stack<Callback>::Read(state, 2));
         return 1;
     });
 }

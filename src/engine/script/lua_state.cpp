@@ -1,10 +1,12 @@
 #include "engine/script/lua_state.h"
 
 #include "engine/base/log.h"
+#include "engine/scene/scene_component.h"
 #include "engine/script/classes.h"
 #include "engine/script/forwarders.h"
 #include "engine/script/module.h"
 #include "engine/script/references.h"
+#include "engine/script/script_files.h"
 
 #include <cstdlib>
 
@@ -39,25 +41,7 @@ int KeepTraceback(lua_State* state) {
         lua_pushfstring(state, "(error object is a %s value)", luaL_typename(state, 1));
         lua_replace(state, 1);
     }
-    std::string traceback = "stack traceback:";
-    lua_Debug frame;
-    for (int level = 1; level <= kTracebackLevels && lua_getstack(state, level, &frame); ++level) {
-        lua_getinfo(state, "Snl", &frame);
-        traceback += "\n\t";
-        traceback += frame.short_src;
-        if (frame.currentline > 0) traceback += ":" + std::to_string(frame.currentline);
-        if (*frame.namewhat != '\0') {
-            traceback += std::string(" in function '") + (frame.name ? frame.name : "?") + "'";
-        } else if (*frame.what == 'm') {
-            traceback += " in main chunk";
-        } else if (*frame.what == 'C') {
-            traceback += " in native function";
-        } else {
-            traceback +=
-                " in function <" + std::string(frame.short_src) + ":" + std::to_string(frame.linedefined) + ">";
-        }
-    }
-    LuaState::Of(state).SetTraceback(std::move(traceback));
+    LuaState::Of(state).SetTraceback(Traceback(state, 1));
     return 1;
 }
 
@@ -73,6 +57,7 @@ LuaState::LuaState()
     lua_settop(state_, 0);
     releases_->state = state_;
     Detail::InitClasses(state_);
+    Detail::InstallLoader(state_);
 }
 
 LuaState::~LuaState() {
@@ -93,6 +78,13 @@ void LuaState::Run(std::string_view code, const std::string& chunkName) {
         throw ScriptError(std::move(message));
     }
     ProtectedCall(state_, 0, 0);
+}
+
+void LuaState::DoFile(std::string_view fileName) {
+    ScriptFiles* files = ScriptFiles::Current();
+    const std::optional<Bytes> bytes = files ? files->ReadFile(fileName) : std::nullopt;
+    if (!bytes) throw ScriptError("cannot open " + std::string(fileName));
+    Run(AsText(*bytes), "@" + std::string(fileName));
 }
 
 void LuaState::CollectReleased() {
@@ -159,6 +151,28 @@ void ProtectedCall(lua_State* state, int argumentCount, int resultCount) {
     lua_pop(state, 1);
     std::exception_ptr cause = self.TakeError(message);
     throw ScriptError(std::move(message), self.TakeTraceback(), std::move(cause));
+}
+
+std::string Traceback(lua_State* state, int level) {
+    std::string traceback = "stack traceback:";
+    lua_Debug frame;
+    for (int shown = 0; shown < kTracebackLevels && lua_getstack(state, level, &frame); ++shown, ++level) {
+        lua_getinfo(state, "Snl", &frame);
+        traceback += "\n\t";
+        traceback += frame.short_src;
+        if (frame.currentline > 0) traceback += ":" + std::to_string(frame.currentline);
+        if (*frame.namewhat != '\0') {
+            traceback += std::string(" in function '") + (frame.name ? frame.name : "?") + "'";
+        } else if (*frame.what == 'm') {
+            traceback += " in main chunk";
+        } else if (*frame.what == 'C') {
+            traceback += " in native function";
+        } else {
+            traceback +=
+                " in function <" + std::string(frame.short_src) + ":" + std::to_string(frame.linedefined) + ">";
+        }
+    }
+    return traceback;
 }
 
 std::string_view TypeNameAt(lua_State* state, int index) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/delegate.h"
 #include "engine/base/text.h"
 #include "engine/script/lua.h"
 #include "engine/script/script_error.h"
@@ -13,6 +14,10 @@
 #include <unordered_set>
 #include <utility>
 #include <vector>
+
+namespace Engine {
+class SceneComponent;
+}
 
 namespace Engine::Script {
 
@@ -50,6 +55,10 @@ public:
     /// Compiles and runs a chunk in the global environment. Throws `ScriptError` with the script's traceback.
     void Run(std::string_view code, const std::string& chunkName = "=script");
 
+    /// Reads a script through the current `ScriptFiles` and runs it with the chunk name "@" + `fileName`. Throws
+    /// `ScriptError` when it is missing, does not compile or fails.
+    void DoFile(std::string_view fileName);
+
     /// Releases the script values that native code let go of since the last call. The per-frame beat calls it.
     void CollectReleased();
 
@@ -67,6 +76,13 @@ public:
         return found == metatables_.end() ? nullptr : found->second;
     }
     void AddMetatable(const void* metatable, const ClassInfo& info) { metatables_[metatable] = &info; }
+
+    /// Which class a class table belongs to.
+    const ClassInfo* ClassOfTable(const void* table) const {
+        const auto found = classTables_.find(table);
+        return found == classTables_.end() ? nullptr : found->second;
+    }
+    void AddClassTable(const void* table, const ClassInfo& info) { classTables_[table] = &info; }
 
     /// Registers a type that is bound only when first needed: when a script reaches `fullName` or an instance is
     /// pushed. The opener binds it (and may leave values on the stack, which are dropped).
@@ -88,6 +104,18 @@ public:
         int held = LUA_NOREF; ///< The metatable of native values that wrap functions keep.
     } shared;
 
+    /// The component on whose scene object the waits of scripts run as routines.
+    const Ref<SceneComponent>& RoutineHost() const { return routineHost_; }
+    void SetRoutineHost(Ref<SceneComponent> host) { routineHost_ = std::move(host); }
+
+    /// The per-frame events that scripts join through the library that `BindBeat` makes.
+    struct Beats {
+        Event<> update;
+        Event<> lateUpdate;
+        Event<> fixedUpdate;
+    };
+    Beats& BeatEvents() { return beats_; }
+
     const std::shared_ptr<Detail::ReleaseQueue>& Releases() const { return releases_; }
     Detail::ForwarderCache& Forwarders() { return *forwarders_; }
 
@@ -108,6 +136,7 @@ private:
     std::unordered_map<std::type_index, std::unique_ptr<ClassInfo>> classes_;
     std::vector<std::unique_ptr<ClassInfo>> libraries_;
     std::unordered_map<const void*, const ClassInfo*> metatables_;
+    std::unordered_map<const void*, const ClassInfo*> classTables_;
     struct Preload {
         std::string fullName;
         lua_CFunction opener;
@@ -117,6 +146,8 @@ private:
     std::unordered_set<std::type_index> warned_;
     std::shared_ptr<Detail::ReleaseQueue> releases_;
     std::unique_ptr<Detail::ForwarderCache> forwarders_;
+    Ref<SceneComponent> routineHost_;
+    Beats beats_;
     std::exception_ptr error_;
     std::string errorMessage_;
     std::string traceback_;
@@ -139,6 +170,9 @@ private:
     lua_State* state_;
     int top_;
 };
+
+/// The script stack of a thread from `level` on, as "stack traceback:" and a line per level.
+std::string Traceback(lua_State* state, int level);
 
 /// The type name of the value at a position, as errors give it.
 std::string_view TypeNameAt(lua_State* state, int index);

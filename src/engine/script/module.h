@@ -259,6 +259,7 @@ ClassBuilder<T> Module::Class(std::string_view name) const {
     ClassInfo& info = NewClass(name, typeid(T), std::derived_from<T, Object> ? Holding::Object : Holding::Shared);
     if constexpr (std::derived_from<T, Object>) {
         info.fromObject = [](Object* object) -> void* { return static_cast<T*>(object); };
+        if constexpr (!std::same_as<T, Object>) info.engineType = &TypeOf<T>();
     }
     if constexpr (!std::is_void_v<Base>) {
         info.baseType = typeid(Base);
@@ -271,8 +272,6 @@ template <class T>
 ClassBuilder<T> Module::ValueType(std::string_view name) const {
     ClassInfo& info = NewClass(name, typeid(T), Holding::Value);
     info.destroyValue = [](void* value) { static_cast<T*>(value)->~T(); };
-    info.valueSize = sizeof(T);
-    info.valueAlignment = alignof(T);
     return ClassBuilder<T>(state_, info);
 }
 

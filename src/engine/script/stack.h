@@ -27,16 +27,6 @@ namespace Detail {
 
 [[noreturn]] void ThrowExpected(lua_State* state, int index, std::string_view expected);
 
-template <class T>
-struct IsRef : std::false_type {};
-template <class T>
-struct IsRef<Ref<T>> : std::true_type {};
-
-template <class T>
-struct IsShared : std::false_type {};
-template <class T>
-struct IsShared<std::shared_ptr<T>> : std::true_type {};
-
 /// Pushes a copy of a bound class's value: in its own box for a value type, shared for another class.
 template <class T>
 void PushCopy(lua_State* state, const T& value) {
@@ -61,7 +51,10 @@ struct Stack {
 
     static bool Test(lua_State* state, int index) {
         const ClassInfo& type = Detail::ClassOf<T>(state);
-        if (type.holding == Holding::Value) return Detail::ToBoxOf(state, index, type) != nullptr;
+        if (type.holding == Holding::Value) {
+            const Detail::Box* box = Detail::ToBoxOf(state, index, type);
+            return box && box->type == &type;
+        }
         return Detail::IsInstanceOrNil(state, index, type);
     }
 
@@ -254,7 +247,7 @@ using Plain = std::remove_cvref_t<Parameter>;
 
 /// Pushes any number of values.
 template <class... T>
-void PushAll(lua_State* state, const T&... values) {
+void PushAll([[maybe_unused]] lua_State* state, const T&... values) {
     (Stack<Plain<T>>::Push(state, values), ...);
 }
 

@@ -10,7 +10,9 @@ void KeepCurrentError(lua_State* state) noexcept {
     try {
         std::rethrow_exception(error);
     } catch (const ScriptError& scriptError) {
+        // A script error on its way out of nested calls keeps the native exception it started from.
         message = scriptError.Message();
+        if (scriptError.Cause()) error = scriptError.Cause();
     } catch (const std::exception& exception) {
         message = exception.what();
     } catch (...) {

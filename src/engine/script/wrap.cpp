@@ -2,7 +2,7 @@
 
 namespace Engine::Script::Detail {
 
-void PushHeld(lua_State* state, void* /*block*/, void (* /*destroy*/)(void*)) {
+void SetHeldMetatable(lua_State* state) {
     PushReference(state, LuaState::Of(state).shared.held);
     lua_setmetatable(state, -2);
 }

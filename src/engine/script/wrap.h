@@ -87,8 +87,8 @@ private:
     static constexpr int kFirst = kInstance ? 2 : 1;
 
     template <class... A>
-    static bool TestAll(lua_State* state, Types<A...>) {
-        int index = kFirst;
+    static bool TestAll([[maybe_unused]] lua_State* state, Types<A...>) {
+        [[maybe_unused]] int index = kFirst;
         return (Stack<Plain<A>>::Test(state, index++) && ...);
     }
 
@@ -102,7 +102,7 @@ private:
     }
 
     template <class... A, std::size_t... I>
-    static int CallWith(lua_State* state, const F& callable, const ClassInfo* self, Types<A...>,
+    static int CallWith(lua_State* state, const F& callable, [[maybe_unused]] const ClassInfo* self, Types<A...>,
                         std::index_sequence<I...>) {
         using R = typename Signature::Result;
         const auto invoke = [&]() -> decltype(auto) {
@@ -134,27 +134,29 @@ struct Overloads {
 };
 
 /// Userdata that holds a native value with a destructor for as long as the interpreter holds it.
-void PushHeld(lua_State* state, void* block, void (*destroy)(void*));
+/// Gives the userdata at the top the metatable that runs a held value's destructor.
+void SetHeldMetatable(lua_State* state);
+
+/// A native value kept by the interpreter; the destructor comes first, where the shared "__gc" finds it.
+template <class T>
+struct HeldBlock {
+    void (*destroy)(void*);
+    T value;
+};
 
 template <class T>
 T* NewHeld(lua_State* state, T value) {
-    struct Block {
-        void (*destroy)(void*);
-        T value;
-    };
-    void* memory = lua_newuserdata(state, sizeof(Block));
-    auto* block = new (memory) Block{[](void* self) { static_cast<Block*>(self)->~Block(); }, std::move(value)};
-    PushHeld(state, block, block->destroy);
+    void* memory = lua_newuserdata(state, sizeof(HeldBlock<T>));
+    auto* block = new (memory)
+        HeldBlock<T>{[](void* self) { static_cast<HeldBlock<T>*>(self)->~HeldBlock<T>(); }, std::move(value)};
+    SetHeldMetatable(state);
     return &block->value;
 }
 
+/// The value held in a wrap function's upvalue.
 template <class T>
 T& Held(lua_State* state, int upvalue) {
-    struct Block {
-        void (*destroy)(void*);
-        T value;
-    };
-    return static_cast<Block*>(lua_touserdata(state, lua_upvalueindex(upvalue)))->value;
+    return static_cast<HeldBlock<T>*>(lua_touserdata(state, lua_upvalueindex(upvalue)))->value;
 }
 
 [[noreturn]] void ThrowCount(lua_State* state);
