@@ -21,7 +21,8 @@ ShaderMap& Registry() {
     static bool ready = false;
     if (!std::exchange(ready, true)) {
         for (BuiltinShader& builtin : BuiltinShaders()) {
-            shaders[builtin.name] = Make<Shader>(builtin.name, std::move(builtin.passes), builtin.renderQueue);
+            shaders[builtin.name] =
+                Make<Shader>(builtin.name, std::move(builtin.passes), builtin.renderQueue, std::move(builtin.defaults));
         }
         Application::AtShutdown([] { Registry().clear(); });
     }
@@ -40,14 +41,15 @@ PropertyNames& Properties() {
 
 } // namespace
 
-Shader::Shader(std::string name, std::vector<ShaderPass> passes, int renderQueue)
-    : passes_(std::move(passes)), renderQueue_(renderQueue) {
+Shader::Shader(std::string name, std::vector<ShaderPass> passes, int renderQueue, PropertySheet defaults)
+    : passes_(std::move(passes)), renderQueue_(renderQueue), defaults_(std::move(defaults)) {
     if (passes_.empty()) throw ArgumentError("Shader \"{}\" has no pass", name);
     SetName(std::move(name));
 }
 
-Ref<Shader> Shader::Register(std::string name, std::vector<ShaderPass> passes, int renderQueue) {
-    const Ref<Shader> shader = Make<Shader>(name, std::move(passes), renderQueue);
+Ref<Shader> Shader::Register(std::string name, std::vector<ShaderPass> passes, int renderQueue,
+                             PropertySheet defaults) {
+    const Ref<Shader> shader = Make<Shader>(name, std::move(passes), renderQueue, std::move(defaults));
     Registry()[std::move(name)] = shader;
     return shader;
 }
