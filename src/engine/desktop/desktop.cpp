@@ -32,7 +32,6 @@ struct Desktop::Window {
         device.reset();
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
     Vector2Int DrawableSize() const {
@@ -50,6 +49,10 @@ std::unique_ptr<Desktop> Desktop::Open(const Options& options) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("the video system does not start");
+    // The video system and the driver stay for the rest of the process: unloading the driver would drop what it
+    // allocated without freeing it, and opening again would load it anew.
+    static const bool loaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    if (!loaded) Fail("no OpenGL library");
 
     auto window = std::make_unique<Window>();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);

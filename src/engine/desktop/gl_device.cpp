@@ -97,6 +97,9 @@ GlDevice::GlDevice(std::function<Vector2Int()> screenSize, std::function<void()>
     const bool es32 = major > 3 || (major == 3 && minor >= 2);
     floatTargets_ = es32 || HasExtension("GL_EXT_color_buffer_float");
     halfTargets_ = floatTargets_ || HasExtension("GL_EXT_color_buffer_half_float");
+    info_.defaultHdrFormat = floatTargets_  ? RenderTextureFormat::RGB111110Float
+                             : halfTargets_ ? RenderTextureFormat::ARGBHalf
+                                            : RenderTextureFormat::ARGB32;
 
     GLuint buffer = 0;
     glGenBuffers(1, &buffer);

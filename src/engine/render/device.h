@@ -31,6 +31,7 @@ struct DeviceInfo {
     int maxComputeStorageBuffers = 0;  ///< The same for the compute stage.
     int maxInstancesPerDraw = 0;       ///< Longer instanced draws are split into several calls.
     int maxTextureSize = 0;
+    RenderTextureFormat defaultHdrFormat = RenderTextureFormat::ARGB32; ///< The best floating-point target, if any.
 };
 
 /// One draw of a mesh's sub-mesh with one material: a single object, a number of instances that each have a matrix,

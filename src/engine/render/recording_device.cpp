@@ -22,6 +22,7 @@ DeviceInfo RecordingDevice::DefaultInfo() {
     info.maxComputeStorageBuffers = 16;
     info.maxInstancesPerDraw = 1023;
     info.maxTextureSize = 4096;
+    info.defaultHdrFormat = RenderTextureFormat::RGB111110Float;
     return info;
 }
 

@@ -150,6 +150,7 @@ TEST_F(DesktopPixels, OpensAnOffscreenContextThatCanRunTheInstancedDrawing) {
     EXPECT_EQ(Screen::Width(), kSize.x);
     EXPECT_EQ(Screen::Height(), kSize.y);
     EXPECT_TRUE(Graphics::GetDevice().SupportsFormat(RenderTextureFormat::RGB111110Float));
+    EXPECT_EQ(info.defaultHdrFormat, RenderTextureFormat::RGB111110Float);
     EXPECT_THROW(Desktop::Open({.offscreen = true}), InvalidOperationError);
 }
 
@@ -193,26 +194,32 @@ TEST_F(DesktopPixels, TexturedQuadShowsItsPictureTheRightWayUp) {
 }
 
 TEST_F(DesktopPixels, CameraDrawsIntoARenderTextureThatIsCopiedThroughANumberedPass) {
-    const Ref<Camera> camera = NewCamera({0.8F, 0.6F, 0.4F, 1});
-    const Ref<RenderTexture> picture = Make<RenderTexture>(32, 16, 24);
-    camera->targetTexture = picture;
-    StepFrames();
-
     const ShaderPass copy = Shader::Find("Engine/Copy")->Pass(0);
     const Ref<Shader> shader = Shader::Register("Test/Red", {copy, {copy.vertex, kRedFragment, copy.state}});
     const Ref<Material> material = Make<Material>(shader);
     material->SetVector("_Add", {0, 0, 0.5F, 0});
-    const Ref<RenderTexture> result = RenderTexture::GetTemporary(16, 8);
-    Graphics::Blit(picture, result, material, 1);
+    const Ref<Camera> camera = NewCamera({0.8F, 0.6F, 0.4F, 1});
 
-    const Image image = Graphics::GetDevice().ReadPixels(result.Get(), {0, 0, 16, 8});
-    for (const auto& [x, y] : {std::pair(0, 0), std::pair(15, 7), std::pair(8, 4)}) {
-        const Pixel pixel = image.At(x, y);
-        EXPECT_NEAR(pixel.r, 204, 1);
-        EXPECT_EQ(pixel.g, 0);
-        EXPECT_NEAR(pixel.b, 128, 1);
+    for (const RenderTextureFormat format :
+         {RenderTextureFormat::ARGB32, RenderTextureFormat::ARGBHalf, RenderTextureFormat::RGB111110Float}) {
+        SCOPED_TRACE(EnumName(format));
+        const Ref<RenderTexture> picture = Make<RenderTexture>(32, 16, 24, format);
+        camera->targetTexture = picture;
+        StepFrames();
+        // The packed format keeps six bits of a green channel's fraction.
+        EXPECT_NEAR(Graphics::GetDevice().ReadPixels(picture.Get(), {0, 0, 32, 16}).At(31, 15).g, 153, 3);
+
+        const Ref<RenderTexture> result = RenderTexture::GetTemporary(16, 8);
+        Graphics::Blit(picture, result, material, 1);
+        const Image image = Graphics::GetDevice().ReadPixels(result.Get(), {0, 0, 16, 8});
+        for (const auto& [x, y] : {std::pair(0, 0), std::pair(15, 7), std::pair(8, 4)}) {
+            const Pixel pixel = image.At(x, y);
+            EXPECT_NEAR(pixel.r, 204, 3);
+            EXPECT_EQ(pixel.g, 0);
+            EXPECT_NEAR(pixel.b, 128, 1);
+        }
+        RenderTexture::ReleaseTemporary(result);
     }
-    RenderTexture::ReleaseTemporary(result);
 }
 
 /// Inverts the camera's picture on its way to the screen.
@@ -396,6 +403,16 @@ TEST(DesktopWindow, OpensAWindowOnTheDisplay) {
     Graphics::CaptureScreen([&](const Image& image) { screen = image; });
     StepFrames();
     EXPECT_EQ(screen.At(100, 50), kGreen);
+
+    // A click of the system's pointer, 50 points from the left and 25 from the top, is a touch counted from below.
+    ASSERT_EQ(std::system("xdotool search --sync --name '^window test$' mousemove --window %1 50 25 click 1"), 0);
+    std::vector<Touch> seen;
+    ASSERT_TRUE(Testing::StepUntil([&] {
+        for (const Touch& touch : Input::Touches()) seen.push_back(touch);
+        return !seen.empty() && seen.back().phase == TouchPhase::Ended;
+    }));
+    EXPECT_EQ(seen.front().phase, TouchPhase::Began);
+    EXPECT_EQ(seen.front().position, Vector2(50, 75));
 }
 
 } // namespace
