@@ -374,6 +374,11 @@ void GlDevice::Draw(const DrawCommand& command) {
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(part.indexCount), GL_UNSIGNED_INT, first,
                                 static_cast<GLsizei>(command.instances.size()));
     }
+    // The mesh's vertex array keeps only the mesh's own inputs switched on, whatever the next program reads.
+    for (GLuint location = Gl::kObjectToWorld; location < Gl::kObjectToWorld + 4; ++location) {
+        glDisableVertexAttribArray(location);
+    }
+    for (const auto& [id, location] : program->instanceAttributes) glDisableVertexAttribArray(location);
     glBindVertexArray(0);
 }
 

@@ -290,6 +290,12 @@ TEST_F(DesktopPixels, ManyQuadsTakeOneInstancedDrawWithAVectorEach) {
     }
     // Between the quads lies the background.
     EXPECT_EQ(At(screen, -1.5F + 0.25F, -1 + 0.25F), (Pixel{0, 0, 0, 255}));
+
+    // One object drawn on its own takes the one vector of its block, by the same name.
+    block.Clear();
+    block.SetVector("_Tint", {1, 1, 0, 1});
+    Graphics::DrawMesh(quad, Matrix4(1), material, {}, 0, &block);
+    EXPECT_EQ(At(Frame(), 0, 0), (Pixel{255, 255, 0, 255}));
     Graphics::SetDevice(desktop->Device());
 }
 
