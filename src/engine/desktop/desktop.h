@@ -28,7 +28,8 @@ public:
         bool vsync = true;
     };
 
-    /// Opens the window and puts its device and its events in place. Throws `GraphicsUnavailableError`.
+    /// Opens the window and puts its device and its events in place. The first opening chooses the video driver for
+    /// the rest of the process. Throws `GraphicsUnavailableError`, and `InvalidOperationError` while one is open.
     static std::unique_ptr<Desktop> Open(const Options& options);
 
     Desktop(const Desktop&) = delete;

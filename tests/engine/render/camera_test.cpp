@@ -3,6 +3,7 @@
 #include "engine/render/graphics.h"
 #include "engine/render/recording_device.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/template.h"
 
 #include <gmock/gmock.h>
 
@@ -132,6 +133,39 @@ TEST_F(CameraTest, BaseCamerasDrawByDepthThenByOrderOfEnabling) {
 
     first->SetEnabled(false);
     EXPECT_THAT(Camera::BaseCamerasInOrder(), testing::ElementsAre(late.Get(), second.Get()));
+}
+
+} // namespace
+} // namespace Engine
+
+namespace Engine {
+namespace {
+
+TEST(CameraTemplate, ReadsItsFieldsAndItsStackFromATemplateAndCopiesThemWithIt) {
+    RegisterTypes<Camera>();
+    const Ref<SceneObject> original = LoadTemplate(Json::Parse(R"({
+        "name": "Battle",
+        "components": [{"type": "Camera", "orthographic": true, "orthographicSize": 12, "depth": 2,
+                        "cullingMask": 33, "clearFlags": "Depth", "backgroundColor": "#FF0000",
+                        "rect": [0, 0, 0.5, 1], "cameraStack": ["#Ui"]}],
+        "children": [{"name": "Ui", "components": [{"type": "Camera", "renderType": "Overlay"}]}]
+    })",
+                                                               "camera.json"));
+
+    const Ref<SceneObject> copy = Instantiate(original);
+    const Ref<Camera> camera = copy->GetComponent<Camera>();
+    EXPECT_TRUE(camera->orthographic);
+    EXPECT_FLOAT_EQ(camera->orthographicSize, 12);
+    EXPECT_FLOAT_EQ(camera->depth, 2);
+    EXPECT_TRUE(camera->SeesLayer(5));
+    EXPECT_FALSE(camera->SeesLayer(1));
+    EXPECT_EQ(camera->clearFlags, CameraClearFlags::Depth);
+    EXPECT_EQ(camera->backgroundColor, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(camera->rect, (Rect{0, 0, 0.5F, 1}));
+    const Ref<Camera> overlay = copy->FindChild("Ui")->GetComponent<Camera>();
+    EXPECT_EQ(overlay->renderType, CameraRenderType::Overlay);
+    EXPECT_THAT(camera->CameraStack(), testing::ElementsAre(overlay));
+    DestroyImmediate(original);
 }
 
 } // namespace
