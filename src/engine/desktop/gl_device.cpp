@@ -131,17 +131,12 @@ bool GlDevice::SupportsFormat(RenderTextureFormat format) const {
 void GlDevice::BeginFrame() {}
 
 Gl::TextureData& GlDevice::Prepare(const Texture& texture) const {
-    auto* data = texture.DeviceDataOf<Gl::TextureData>(*this);
-    if (!data) {
-        auto made = std::make_unique<Gl::TextureData>(context_);
-        data = made.get();
-        texture.SetDeviceData(*this, std::move(made));
-    }
-    if (!data->Sync(texture)) {
+    Gl::TextureData& data = CopyOf<Gl::TextureData>(texture);
+    if (!data.Sync(texture)) {
         Log::Error("Render texture \"{}\" of {} × {} cannot be drawn into", texture.Name(), texture.Width(),
                    texture.Height());
     }
-    return *data;
+    return data;
 }
 
 void GlDevice::SetTarget(const RenderTexture* target, RectInt viewport) {
@@ -258,14 +253,9 @@ void GlDevice::SetUniforms(const Gl::Program& program, const DrawCommand& comman
             glBindBufferBase(GL_SHADER_STORAGE_BUFFER, binding, 0);
             continue;
         }
-        auto* data = (*buffer)->DeviceDataOf<Gl::BufferData>(*this);
-        if (!data) {
-            auto made = std::make_unique<Gl::BufferData>(context_, **buffer);
-            data = made.get();
-            (*buffer)->SetDeviceData(*this, std::move(made));
-        }
-        data->Sync(**buffer);
-        glBindBufferBase(GL_SHADER_STORAGE_BUFFER, binding, data->Name());
+        Gl::BufferData& data = CopyOf<Gl::BufferData>(**buffer);
+        data.Sync(**buffer);
+        glBindBufferBase(GL_SHADER_STORAGE_BUFFER, binding, data.Name());
     }
 }
 
@@ -323,23 +313,12 @@ void GlDevice::SetInstances(const Gl::Program& program, const DrawCommand& comma
 
 void GlDevice::Draw(const DrawCommand& command) {
     const Shader& shader = *command.material->GetShader();
-    auto* programs = shader.DeviceDataOf<Gl::ShaderData>(*this);
-    if (!programs) {
-        auto made = std::make_unique<Gl::ShaderData>(context_, shader);
-        programs = made.get();
-        shader.SetDeviceData(*this, std::move(made));
-    }
-    const Gl::Program* program = programs->Pass(command.pass);
+    const Gl::Program* program = CopyOf<Gl::ShaderData>(shader).Pass(command.pass);
     if (!program) return;
 
     const Mesh& mesh = *command.mesh;
-    auto* vertices = mesh.DeviceDataOf<Gl::MeshData>(*this);
-    if (!vertices) {
-        auto made = std::make_unique<Gl::MeshData>(context_, mesh);
-        vertices = made.get();
-        mesh.SetDeviceData(*this, std::move(made));
-    }
-    if (vertices->Version() != mesh.Version()) vertices->Upload(mesh);
+    Gl::MeshData& vertices = CopyOf<Gl::MeshData>(mesh);
+    if (vertices.Version() != mesh.Version()) vertices.Upload(mesh);
 
     const SubMesh part = mesh.GetSubMesh(command.subMesh);
     if (part.indexCount == 0 || (command.instances.empty() && !command.indirectArguments)) return;
@@ -347,7 +326,7 @@ void GlDevice::Draw(const DrawCommand& command) {
     glUseProgram(program->name);
     SetUniforms(*program, command);
     SetState(shader.Pass(command.pass).state);
-    vertices->Bind();
+    vertices.Bind();
     // Inputs that the mesh lacks take these constants.
     if (mesh.Normals().empty()) glVertexAttrib4f(Gl::kNormal, 0, 0, -1, 0);
     if (mesh.Colors().empty()) glVertexAttrib4f(Gl::kColor, 1, 1, 1, 1);
@@ -359,14 +338,9 @@ void GlDevice::Draw(const DrawCommand& command) {
     const auto* first = reinterpret_cast<const void*>(static_cast<std::uintptr_t>(part.indexStart) * 4);
     if (command.indirectArguments) {
         const GraphicsBuffer& arguments = *command.indirectArguments;
-        auto* data = arguments.DeviceDataOf<Gl::BufferData>(*this);
-        if (!data) {
-            auto made = std::make_unique<Gl::BufferData>(context_, arguments);
-            data = made.get();
-            arguments.SetDeviceData(*this, std::move(made));
-        }
-        data->Sync(arguments);
-        glBindBuffer(GL_DRAW_INDIRECT_BUFFER, data->Name());
+        Gl::BufferData& data = CopyOf<Gl::BufferData>(arguments);
+        data.Sync(arguments);
+        glBindBuffer(GL_DRAW_INDIRECT_BUFFER, data.Name());
         glDrawElementsIndirect(GL_TRIANGLES, GL_UNSIGNED_INT,
                                reinterpret_cast<const void*>(static_cast<std::uintptr_t>(command.argumentsOffset)));
         glBindBuffer(GL_DRAW_INDIRECT_BUFFER, 0);

@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <memory>
-#include <unordered_set>
 
 namespace Engine {
 
@@ -37,6 +36,16 @@ public:
     void EndFrame() override;
 
 private:
+    /// This device's copy of a resource, made on first use.
+    template <class Data, class Resource>
+    Data& CopyOf(const Resource& resource) const {
+        if (Data* data = resource.template DeviceDataOf<Data>(*this)) return *data;
+        auto made = std::make_unique<Data>(context_, resource);
+        Data& data = *made;
+        resource.SetDeviceData(*this, std::move(made));
+        return data;
+    }
+
     Gl::TextureData& Prepare(const Texture& texture) const;
     unsigned BindTexture(const Texture* texture, int unit) const;
     void SetUniforms(const Gl::Program& program, const DrawCommand& command) const;

@@ -61,7 +61,7 @@ void MeshData::Upload(const Mesh& mesh) {
     version_ = mesh.Version();
 }
 
-TextureData::TextureData(ContextToken token) : token_(std::move(token)) {}
+TextureData::TextureData(ContextToken token, const Texture&) : token_(std::move(token)) {}
 
 TextureData::~TextureData() {
     Release();
@@ -91,6 +91,12 @@ bool TextureData::Sync(const Texture& texture) {
     }
     if (samplerVersion_ != texture.SamplerVersion()) {
         glBindTexture(GL_TEXTURE_2D, texture_);
+        // Mipmaps are made for trilinear filtering only, which alone reads them, and for pictures only: a render
+        // texture changes with every frame.
+        if (texture.Filter() == FilterMode::Trilinear && !mipmapped_ && dynamic_cast<const Texture2D*>(&texture)) {
+            glGenerateMipmap(GL_TEXTURE_2D);
+            mipmapped_ = true;
+        }
         const bool linear = texture.Filter() != FilterMode::Point;
         const GLint minify = texture.Filter() == FilterMode::Trilinear && mipmapped_ ? GL_LINEAR_MIPMAP_LINEAR
                              : linear                                                ? GL_LINEAR
@@ -112,9 +118,7 @@ void TextureData::UploadPicture(const Texture2D& texture) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  image.pixels.data());
-    // Mipmaps are made only for trilinear filtering, which alone reads them.
-    mipmapped_ = texture.Filter() == FilterMode::Trilinear;
-    if (mipmapped_) glGenerateMipmap(GL_TEXTURE_2D);
+    mipmapped_ = false;
 }
 
 bool TextureData::MakeTarget(const RenderTexture& texture) {

@@ -46,7 +46,7 @@ private:
 /// frame buffer and depth buffer.
 class TextureData final : public DeviceData {
 public:
-    explicit TextureData(ContextToken token);
+    TextureData(ContextToken token, const Texture& texture);
     ~TextureData() override;
 
     GLuint Name() const { return texture_; }

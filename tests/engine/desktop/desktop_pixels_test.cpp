@@ -193,6 +193,49 @@ TEST_F(DesktopPixels, TexturedQuadShowsItsPictureTheRightWayUp) {
     EXPECT_NEAR(At(Frame(), 0.5F, -0.5F).g, 128, 1);
 }
 
+TEST_F(DesktopPixels, TextureSamplingFollowsItsFilterAndWrapModes) {
+    const Ref<Camera> camera = NewCamera();
+    Image picture(2, 1);
+    picture.Set(0, 0, kRed);
+    picture.Set(1, 0, kBlue);
+    const Ref<Texture2D> texture = Make<Texture2D>(picture);
+    const Ref<Material> material = Make<Material>(Shader::Find("Engine/Unlit"));
+    material->SetMainTexture(texture);
+
+    // A quad over the whole view whose texture coordinates run across the picture twice.
+    const Ref<Mesh> twice = Mesh::Quad();
+    twice->SetUvs(0, std::vector<Vector2>{{0, 0}, {2, 0}, {2, 1}, {0, 1}});
+    const Matrix4 full = ComposeMatrix({}, kNoRotation, {3, 2, 1});
+    struct Case {
+        FilterMode filter;
+        WrapMode wrap;
+        Pixel quarters[4];
+    };
+    const Case cases[] = {
+        {FilterMode::Point, WrapMode::Repeat, {kRed, kBlue, kRed, kBlue}},
+        {FilterMode::Point, WrapMode::Clamp, {kRed, kBlue, kBlue, kBlue}},
+        {FilterMode::Point, WrapMode::Mirror, {kRed, kBlue, kBlue, kRed}},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(EnumName(each.wrap));
+        texture->SetFilter(each.filter);
+        texture->SetWrap(each.wrap);
+        Graphics::DrawMesh(twice, full, material);
+        const Image screen = Frame();
+        for (int quarter = 0; quarter < 4; ++quarter) {
+            EXPECT_EQ(At(screen, -1.5F + 0.375F + 0.75F * static_cast<float>(quarter), 0), each.quarters[quarter]);
+        }
+    }
+
+    // Bilinear filtering blends the two texels half way.
+    texture->SetFilter(FilterMode::Bilinear);
+    texture->SetWrap(WrapMode::Clamp);
+    Graphics::DrawMesh(quad, full, material);
+    const Pixel middle = At(Frame(), 0, 0);
+    EXPECT_NEAR(middle.r, 128, 3);
+    EXPECT_NEAR(middle.b, 128, 3);
+}
+
 TEST_F(DesktopPixels, CameraDrawsIntoARenderTextureThatIsCopiedThroughANumberedPass) {
     const ShaderPass copy = Shader::Find("Engine/Copy")->Pass(0);
     const Ref<Shader> shader = Shader::Register("Test/Red", {copy, {copy.vertex, kRedFragment, copy.state}});
