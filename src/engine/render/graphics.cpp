@@ -1,8 +1,7 @@
 #include "engine/render/graphics.h"
 
-#include "engine/base/type.h"
-
 #include "engine/base/log.h"
+#include "engine/base/type.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics_buffer.h"
 #include "engine/render/material.h"
@@ -107,9 +106,11 @@ void Renderer::Render() {
     Device& target = *device;
     target.BeginFrame();
     const bool toScreen = screenOutput || !captures.empty();
-    for (Camera* base : Camera::BaseCamerasInOrder()) {
-        const Ref<Camera> alive(base);
-        RunLogged([&] { RenderBase(*base, toScreen); });
+    // Held by reference: a hook may destroy a camera that has yet to draw.
+    std::vector<Ref<Camera>> bases;
+    for (Camera* base : Camera::BaseCamerasInOrder()) bases.emplace_back(base);
+    for (const Ref<Camera>& base : bases) {
+        if (base && base->IsActiveAndEnabled()) RunLogged([&] { RenderBase(*base, toScreen); });
     }
     if (toScreen) RunLogged([&] { RenderScreenDraws(); });
     queue.clear();

@@ -1,8 +1,7 @@
 #include "engine/render/render_texture.h"
 
-#include "engine/base/type.h"
-
 #include "engine/base/errors.h"
+#include "engine/base/type.h"
 #include "engine/scene/application.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/time.h"

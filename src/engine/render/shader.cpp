@@ -1,10 +1,8 @@
 #include "engine/render/shader.h"
 
-#include "engine/base/type.h"
-
-#include "engine/render/builtin_shaders.h"
-
 #include "engine/base/errors.h"
+#include "engine/base/type.h"
+#include "engine/render/builtin_shaders.h"
 #include "engine/scene/application.h"
 
 #include <map>
