@@ -1,6 +1,7 @@
 #include "engine/render/graphics.h"
 
 #include "engine/base/log.h"
+#include "engine/base/scope_exit.h"
 #include "engine/base/type.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics_buffer.h"
@@ -140,11 +141,16 @@ void Renderer::RenderBase(Camera& base, bool toScreen) {
     const RenderTexture* target = base.targetTexture.Get();
     if (!target && !toScreen && hooks.empty()) return;
 
+    // With hooks, the camera and its stack draw into a picture of their own, which the hooks pass on.
     const RectInt viewport = base.PixelRect();
-    Ref<RenderTexture> image;
-    if (!hooks.empty()) image = RenderTexture::GetTemporary(viewport.width, viewport.height, 24);
-    const RenderTexture* drawTarget = image ? image.Get() : target;
-    const RectInt drawViewport = image ? RectInt{0, 0, viewport.width, viewport.height} : viewport;
+    Ref<RenderTexture> source;
+    if (!hooks.empty()) source = RenderTexture::GetTemporary(viewport.width, viewport.height, 24);
+    const ScopeExit release([&] {
+        screenRectOfHook.reset();
+        if (source && source->IsTemporary() && source != base.targetTexture) RenderTexture::ReleaseTemporary(source);
+    });
+    const RenderTexture* drawTarget = source ? source.Get() : target;
+    const RectInt drawViewport = source ? RectInt{0, 0, viewport.width, viewport.height} : viewport;
 
     RenderCamera(base, drawTarget, drawViewport, false);
     for (const Ref<Camera>& overlay : base.CameraStack()) {
@@ -152,20 +158,16 @@ void Renderer::RenderBase(Camera& base, bool toScreen) {
             RenderCamera(*overlay, drawTarget, drawViewport, true);
         }
     }
-    if (hooks.empty()) return;
 
     // Each hook takes what the one before it made; the last one draws into the camera's own target.
-    Ref<RenderTexture> source = image;
     screenRectOfHook = viewport;
     for (std::size_t i = 0; i < hooks.size(); ++i) {
         const bool last = i + 1 == hooks.size();
-        const Ref<RenderTexture> destination =
+        Ref<RenderTexture> destination =
             last ? base.targetTexture : RenderTexture::GetTemporary(viewport.width, viewport.height, 24);
         RunLogged([&] { hooks[i]->OnRenderImage(source, destination); });
-        RenderTexture::ReleaseTemporary(source);
-        source = destination;
+        RenderTexture::ReleaseTemporary(std::exchange(source, std::move(destination)));
     }
-    screenRectOfHook.reset();
 }
 
 void Renderer::RenderCamera(Camera& camera, const RenderTexture* target, RectInt viewport, bool asOverlay) {

@@ -210,6 +210,23 @@ TEST_F(RendererTest, PostRenderHookTakesTheCameraPictureAndCopiesItThroughItsPas
     EXPECT_THAT(Targets(), ElementsAre("screen"));
 }
 
+struct FailingEffect : SceneComponent, PostRenderHook {
+    void OnRenderImage(const Ref<RenderTexture>&, const Ref<RenderTexture>&) override {
+        throw InvalidOperationError("no effect today");
+    }
+};
+
+TEST_F(RendererTest, HookThatFailsIsLoggedAndItsPicturesGoBackToThePool) {
+    const Ref<Camera> camera = NewCamera("camera");
+    camera->Owner()->AddComponent<FailingEffect>();
+    camera->Owner()->AddComponent<Effect>()->effect = material;
+    Testing::LogCapture log;
+    StepFrames(2);
+    EXPECT_THAT(log.Errors(), ElementsAre("no effect today", "no effect today"));
+    EXPECT_EQ(RenderTexture::TemporariesInUse(), 0);
+    EXPECT_EQ(RenderTexture::TemporariesKept(), 2);
+}
+
 TEST_F(RendererTest, WithoutScreenOutputOnlyTexturesAndHookedCamerasDrawUntilACaptureIsAsked) {
     Graphics::SetScreenOutput(false);
     const Ref<Camera> screen = NewCamera("screen");
