@@ -88,7 +88,7 @@ GlDevice::GlDevice(std::function<Vector2Int()> screenSize, std::function<void()>
                  reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     info_.supportsComputeShaders = Integer(GL_MAX_COMPUTE_WORK_GROUP_INVOCATIONS) > 0;
     info_.supportsInstancing = true;
-    info_.supportsImageEffects = true;
+    info_.supportsPostRenderHooks = true;
     info_.maxVertexStorageBuffers = Integer(GL_MAX_VERTEX_SHADER_STORAGE_BLOCKS);
     info_.maxComputeStorageBuffers = Integer(GL_MAX_COMPUTE_SHADER_STORAGE_BLOCKS);
     info_.maxInstancesPerDraw = kMaxInstancesPerDraw;
@@ -97,9 +97,9 @@ GlDevice::GlDevice(std::function<Vector2Int()> screenSize, std::function<void()>
     const bool es32 = major > 3 || (major == 3 && minor >= 2);
     floatTargets_ = es32 || HasExtension("GL_EXT_color_buffer_float");
     halfTargets_ = floatTargets_ || HasExtension("GL_EXT_color_buffer_half_float");
-    info_.defaultHdrFormat = floatTargets_  ? RenderTextureFormat::RGB111110Float
-                             : halfTargets_ ? RenderTextureFormat::ARGBHalf
-                                            : RenderTextureFormat::ARGB32;
+    info_.defaultHdrFormat = floatTargets_  ? RenderTextureFormat::R11G11B10Float
+                             : halfTargets_ ? RenderTextureFormat::RgbaHalf
+                                            : RenderTextureFormat::Rgba8;
 
     GLuint buffer = 0;
     glGenBuffers(1, &buffer);
@@ -118,11 +118,11 @@ GlDevice::~GlDevice() {
 
 bool GlDevice::SupportsFormat(RenderTextureFormat format) const {
     switch (format) {
-    case RenderTextureFormat::ARGB32:
+    case RenderTextureFormat::Rgba8:
         return true;
-    case RenderTextureFormat::ARGBHalf:
+    case RenderTextureFormat::RgbaHalf:
         return halfTargets_;
-    case RenderTextureFormat::RGB111110Float:
+    case RenderTextureFormat::R11G11B10Float:
         return floatTargets_;
     }
     return false;
@@ -357,7 +357,7 @@ void GlDevice::Draw(const DrawCommand& command) {
 }
 
 Image GlDevice::ReadPixels(const RenderTexture* source, RectInt rect) {
-    const bool bytes = !source || source->Format() == RenderTextureFormat::ARGB32;
+    const bool bytes = !source || source->Format() == RenderTextureFormat::Rgba8;
     glBindFramebuffer(GL_FRAMEBUFFER, source ? Prepare(*source).FrameBuffer() : 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     Image image(rect.width, rect.height);

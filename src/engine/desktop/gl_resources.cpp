@@ -125,8 +125,8 @@ bool TextureData::MakeTarget(const RenderTexture& texture) {
     struct Format {
         GLenum internal, format, type;
     };
-    const Format format = texture.Format() == RenderTextureFormat::ARGBHalf ? Format{GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT}
-                          : texture.Format() == RenderTextureFormat::RGB111110Float
+    const Format format = texture.Format() == RenderTextureFormat::RgbaHalf ? Format{GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT}
+                          : texture.Format() == RenderTextureFormat::R11G11B10Float
                               ? Format{GL_R11F_G11F_B10F, GL_RGB, GL_UNSIGNED_INT_10F_11F_11F_REV}
                               : Format{GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format.internal), texture.Width(), texture.Height(), 0,
@@ -227,9 +227,9 @@ void Reflect(Program& program) {
                 glUniform1i(location, uniform.unit);
             }
             if (uniformName.ends_with("_TexelSize")) {
-                uniform.texelSizeOf = Shader::PropertyToId(uniformName.substr(0, uniformName.size() - 10));
+                uniform.texelSizeOf = Shader::PropertyNumber(uniformName.substr(0, uniformName.size() - 10));
             }
-            program.uniforms.emplace_back(Shader::PropertyToId(uniformName), uniform);
+            program.uniforms.emplace_back(Shader::PropertyNumber(uniformName), uniform);
         }
     }
 
@@ -243,7 +243,7 @@ void Reflect(Program& program) {
         GLint binding = 0;
         glGetProgramResourceiv(name, GL_SHADER_STORAGE_BLOCK, static_cast<GLuint>(i), 1, &property, 1, nullptr,
                                &binding);
-        program.storageBlocks.emplace_back(Shader::PropertyToId(text.data()), static_cast<GLuint>(binding));
+        program.storageBlocks.emplace_back(Shader::PropertyNumber(text.data()), static_cast<GLuint>(binding));
     }
 
     GLint attributes = 0;
@@ -257,7 +257,7 @@ void Reflect(Program& program) {
         if (attribute == "tarn_ObjectToWorld") program.usesObjectToWorld = true;
         if (attribute.starts_with("tarn_") || attribute.starts_with("gl_") || type != GL_FLOAT_VEC4) continue;
         const GLint location = glGetAttribLocation(name, attribute.c_str());
-        if (location >= 0) program.instanceAttributes.emplace_back(Shader::PropertyToId(attribute), location);
+        if (location >= 0) program.instanceAttributes.emplace_back(Shader::PropertyNumber(attribute), location);
     }
     glUseProgram(0);
 }

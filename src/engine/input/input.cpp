@@ -14,7 +14,7 @@ namespace Engine {
 namespace {
 
 constexpr int kButtons = 3;
-constexpr std::size_t kKeys = static_cast<std::size_t>(KeyCode::Escape) + 1;
+constexpr std::size_t kKeys = static_cast<std::size_t>(Key::Escape) + 1;
 
 /// A button or key: down now, and gone down or up in this frame.
 struct Buttons {
@@ -75,7 +75,7 @@ State& TheState() {
 LiveTouch* Find(State& state, const Source& source) {
     const auto found = std::find_if(state.live.begin(), state.live.end(), [&](const LiveTouch& live) {
         return live.source == source && live.touch.phase != TouchPhase::Ended &&
-               live.touch.phase != TouchPhase::Canceled;
+               live.touch.phase != TouchPhase::Cancelled;
     });
     return found == state.live.end() ? nullptr : &*found;
 }
@@ -83,7 +83,7 @@ LiveTouch* Find(State& state, const Source& source) {
 int FreeId(const State& state) {
     for (int id = 0;; ++id) {
         const bool taken = std::any_of(state.live.begin(), state.live.end(),
-                                       [id](const LiveTouch& live) { return live.touch.fingerId == id; });
+                                       [id](const LiveTouch& live) { return live.touch.id == id; });
         if (!taken) return id;
     }
 }
@@ -103,7 +103,7 @@ bool Begin(State& state, const Source& source, Vector2 position) {
 bool Move(State& state, const Source& source, Vector2 position) {
     LiveTouch* live = Find(state, source);
     if (!live || live->touch.position == position) return true;
-    live->touch.deltaPosition += position - live->touch.position;
+    live->touch.delta += position - live->touch.position;
     live->touch.position = position;
     if (live->touch.phase != TouchPhase::Began) live->touch.phase = TouchPhase::Moved;
     live->changed = true;
@@ -162,7 +162,7 @@ bool Apply(State& state, const InputEvent& event) {
         for (LiveTouch& live : state.live) {
             if (live.touch.phase == TouchPhase::Began) return false;
         }
-        for (LiveTouch& live : state.live) End(state, live.source, live.touch.position, TouchPhase::Canceled);
+        for (LiveTouch& live : state.live) End(state, live.source, live.touch.position, TouchPhase::Cancelled);
         for (Buttons& button : state.buttons) button.held = false;
         state.pinch.reset();
         return true;
@@ -213,12 +213,12 @@ void Input::Update() {
 
     // What ended is gone; what stays rests until an event moves it.
     std::erase_if(state.live, [](const LiveTouch& live) {
-        return live.touch.phase == TouchPhase::Ended || live.touch.phase == TouchPhase::Canceled;
+        return live.touch.phase == TouchPhase::Ended || live.touch.phase == TouchPhase::Cancelled;
     });
     for (LiveTouch& live : state.live) {
-        live.touch.phase = TouchPhase::Stationary;
+        live.touch.phase = TouchPhase::Resting;
         live.touch.previousPosition = live.touch.position;
-        live.touch.deltaPosition = {};
+        live.touch.delta = {};
         live.quiet += Time::UnscaledDeltaTime();
         live.changed = false;
     }
@@ -231,13 +231,13 @@ void Input::Update() {
 
     state.touches.clear();
     for (LiveTouch& live : state.live) {
-        live.touch.deltaTime = live.quiet;
+        live.touch.secondsSinceChange = live.quiet;
         if (live.changed) live.quiet = 0;
         state.touches.push_back(live.touch);
     }
 }
 
-Touch Input::GetTouch(int index) {
+Touch Input::TouchAt(int index) {
     return At(Touches(), index);
 }
 
@@ -249,31 +249,31 @@ Vector2 Input::MousePosition() {
     return TheState().mouse;
 }
 
-bool Input::GetMouseButton(int button) {
+bool Input::IsButtonHeld(int button) {
     return button >= 0 && button < kButtons && TheState().buttons[static_cast<std::size_t>(button)].held;
 }
 
-bool Input::GetMouseButtonDown(int button) {
+bool Input::WasButtonPressed(int button) {
     return button >= 0 && button < kButtons && TheState().buttons[static_cast<std::size_t>(button)].pressed;
 }
 
-bool Input::GetMouseButtonUp(int button) {
+bool Input::WasButtonReleased(int button) {
     return button >= 0 && button < kButtons && TheState().buttons[static_cast<std::size_t>(button)].released;
 }
 
-float Input::MouseScrollDelta() {
+float Input::WheelNotches() {
     return TheState().wheel;
 }
 
-bool Input::GetKey(KeyCode key) {
+bool Input::IsKeyHeld(Key key) {
     return TheState().keys[static_cast<std::size_t>(key)].held;
 }
 
-bool Input::GetKeyDown(KeyCode key) {
+bool Input::WasKeyPressed(Key key) {
     return TheState().keys[static_cast<std::size_t>(key)].pressed;
 }
 
-bool Input::GetKeyUp(KeyCode key) {
+bool Input::WasKeyReleased(Key key) {
     return TheState().keys[static_cast<std::size_t>(key)].released;
 }
 
@@ -281,7 +281,7 @@ bool Input::IsPointerHeld() {
     const State& state = TheState();
     const bool finger = std::any_of(state.live.begin(), state.live.end(), [](const LiveTouch& live) {
         return live.source.kind == Source::Kind::Finger && live.touch.phase != TouchPhase::Ended &&
-               live.touch.phase != TouchPhase::Canceled;
+               live.touch.phase != TouchPhase::Cancelled;
     });
     return finger || state.buttons[0].held;
 }

@@ -51,12 +51,12 @@ public:
     std::vector<Delegate<void(const Image&)>> captures;
     Ref<Mesh> fullScreenQuad;
     Ref<Material> copyMaterial;
-    std::optional<RectInt> screenRectOfHook; ///< Where `Blit` to the screen goes while hooks run.
+    std::optional<RectInt> screenRectOfHook; ///< Where `Copy` to the screen goes while hooks run.
     bool screenOutput = true;
     bool hooked = false;
 
     void Render();
-    void Blit(const Ref<Texture>& source, const Ref<RenderTexture>& destination, const Ref<Material>& material,
+    void Copy(const Ref<Texture>& source, const Ref<RenderTexture>& destination, const Ref<Material>& material,
               int pass);
 
 private:
@@ -109,7 +109,7 @@ void Renderer::Render() {
     const bool toScreen = screenOutput || !captures.empty();
     // Held by reference: a hook may destroy a camera that has yet to draw.
     std::vector<Ref<Camera>> bases;
-    for (Camera* base : Camera::BaseCamerasInOrder()) bases.emplace_back(base);
+    for (Camera* base : Camera::BasesInDrawingOrder()) bases.emplace_back(base);
     for (const Ref<Camera>& base : bases) {
         if (base && base->IsActiveAndEnabled()) RunLogged([&] { RenderBase(*base, toScreen); });
     }
@@ -128,7 +128,7 @@ void Renderer::Render() {
 
 std::vector<PostRenderHook*> Renderer::HooksOf(const Camera& camera) const {
     std::vector<PostRenderHook*> hooks;
-    if (!device->Info().supportsImageEffects) return hooks;
+    if (!device->Info().supportsPostRenderHooks) return hooks;
     for (PostRenderHook* hook : camera.Owner()->GetComponents<PostRenderHook>()) {
         const auto* component = dynamic_cast<const SceneComponent*>(hook);
         if (component && component->IsActiveAndEnabled()) hooks.push_back(hook);
@@ -138,23 +138,23 @@ std::vector<PostRenderHook*> Renderer::HooksOf(const Camera& camera) const {
 
 void Renderer::RenderBase(Camera& base, bool toScreen) {
     const std::vector<PostRenderHook*> hooks = HooksOf(base);
-    const RenderTexture* target = base.targetTexture.Get();
+    const RenderTexture* target = base.target.Get();
     if (!target && !toScreen && hooks.empty()) return;
 
     // With hooks, the camera and its stack draw into a picture of their own, which the hooks pass on.
-    const RectInt viewport = base.PixelRect();
+    const RectInt viewport = base.PixelViewport();
     Ref<RenderTexture> source;
-    if (!hooks.empty()) source = RenderTexture::GetTemporary(viewport.width, viewport.height, 24);
+    if (!hooks.empty()) source = RenderTexture::Temporary(viewport.width, viewport.height, 24);
     const ScopeExit release([&] {
         screenRectOfHook.reset();
-        if (source && source->IsTemporary() && source != base.targetTexture) RenderTexture::ReleaseTemporary(source);
+        if (source && source->IsTemporary() && source != base.target) RenderTexture::ReleaseTemporary(source);
     });
     const RenderTexture* drawTarget = source ? source.Get() : target;
     const RectInt drawViewport = source ? RectInt{0, 0, viewport.width, viewport.height} : viewport;
 
     RenderCamera(base, drawTarget, drawViewport, false);
-    for (const Ref<Camera>& overlay : base.CameraStack()) {
-        if (overlay && overlay->IsActiveAndEnabled() && overlay->renderType == CameraRenderType::Overlay) {
+    for (const Ref<Camera>& overlay : base.Overlays()) {
+        if (overlay && overlay->IsActiveAndEnabled() && overlay->role == CameraRole::Overlay) {
             RenderCamera(*overlay, drawTarget, drawViewport, true);
         }
     }
@@ -164,8 +164,8 @@ void Renderer::RenderBase(Camera& base, bool toScreen) {
     for (std::size_t i = 0; i < hooks.size(); ++i) {
         const bool last = i + 1 == hooks.size();
         Ref<RenderTexture> destination =
-            last ? base.targetTexture : RenderTexture::GetTemporary(viewport.width, viewport.height, 24);
-        RunLogged([&] { hooks[i]->OnRenderImage(source, destination); });
+            last ? base.target : RenderTexture::Temporary(viewport.width, viewport.height, 24);
+        RunLogged([&] { hooks[i]->OnPicture(source, destination); });
         RenderTexture::ReleaseTemporary(std::exchange(source, std::move(destination)));
     }
 }
@@ -180,10 +180,10 @@ void Renderer::RenderCamera(Camera& camera, const RenderTexture* target, RectInt
     device->SetTarget(target, viewport);
     if (asOverlay) {
         device->Clear(false, true, {});
-    } else if (camera.clearFlags != CameraClearFlags::Nothing) {
-        device->Clear(camera.clearFlags == CameraClearFlags::SolidColor, true, camera.backgroundColor);
+    } else if (camera.clear != CameraClear::Nothing) {
+        device->Clear(camera.clear == CameraClear::ColorAndDepth, true, camera.background);
     }
-    device->SetMatrices(camera.WorldToCameraMatrix(), camera.ProjectionMatrix());
+    device->SetMatrices(camera.ViewMatrix(), camera.ProjectionMatrix());
 
     std::vector<const QueuedDraw*> seen;
     for (const QueuedDraw& draw : queue) {
@@ -218,7 +218,7 @@ void Renderer::Submit(const QueuedDraw& draw) {
     }
 }
 
-void Renderer::Blit(const Ref<Texture>& source, const Ref<RenderTexture>& destination, const Ref<Material>& material,
+void Renderer::Copy(const Ref<Texture>& source, const Ref<RenderTexture>& destination, const Ref<Material>& material,
                     int pass) {
     if (!source) throw NullReferenceError("Nothing to copy");
     if (source == destination) throw ArgumentError("A texture cannot be copied onto itself");
@@ -258,7 +258,7 @@ void Renderer::Blit(const Ref<Texture>& source, const Ref<RenderTexture>& destin
 void Graphics::Hook() {
     Renderer& renderer = Renderer::Get();
     if (std::exchange(renderer.hooked, true)) return;
-    FrameLoop::On(FramePhase::Render) += [] { RenderFrame(); };
+    FrameLoop::On(FramePhase::Render) += [] { DrawFrame(); };
     Application::AtShutdown([] {
         Renderer& renderer = Renderer::Get();
         renderer.queue.clear();
@@ -280,17 +280,17 @@ Device& Graphics::GetDevice() {
     return *renderer.device;
 }
 
-void Graphics::DrawMesh(const Ref<Mesh>& mesh, const Matrix4& matrix, const Ref<Material>& material,
-                        const DrawSettings& settings, int subMesh, const PropertyBlock* properties) {
+void Graphics::Draw(const Ref<Mesh>& mesh, const Matrix4& matrix, const Ref<Material>& material,
+                    const DrawSettings& settings, int subMesh, const PropertyBlock* properties) {
     Check(mesh, subMesh, material);
     Hook();
     Renderer::Get().queue.push_back(
         {mesh, subMesh, material, Snapshot(properties), {matrix}, nullptr, 0, settings, CameraOf(settings)});
 }
 
-void Graphics::DrawMeshInstanced(const Ref<Mesh>& mesh, int subMesh, const Ref<Material>& material,
-                                 std::span<const Matrix4> matrices, const PropertyBlock* properties,
-                                 const DrawSettings& settings) {
+void Graphics::DrawInstanced(const Ref<Mesh>& mesh, int subMesh, const Ref<Material>& material,
+                             std::span<const Matrix4> matrices, const PropertyBlock* properties,
+                             const DrawSettings& settings) {
     Check(mesh, subMesh, material);
     Hook();
     const auto most = static_cast<std::size_t>(std::max(Info().maxInstancesPerDraw, 1));
@@ -303,12 +303,12 @@ void Graphics::DrawMeshInstanced(const Ref<Mesh>& mesh, int subMesh, const Ref<M
     }
 }
 
-void Graphics::DrawMeshInstancedIndirect(const Ref<Mesh>& mesh, int subMesh, const Ref<Material>& material,
-                                         const Ref<GraphicsBuffer>& arguments, int argumentsOffset,
-                                         const PropertyBlock* properties, const DrawSettings& settings) {
+void Graphics::DrawIndirect(const Ref<Mesh>& mesh, int subMesh, const Ref<Material>& material,
+                            const Ref<GraphicsBuffer>& arguments, int argumentsOffset, const PropertyBlock* properties,
+                            const DrawSettings& settings) {
     Check(mesh, subMesh, material);
     if (!arguments) throw NullReferenceError("An indirect draw needs its arguments");
-    if (arguments->GetTarget() != GraphicsBuffer::Target::IndirectArguments) {
+    if (arguments->GetKind() != GraphicsBuffer::Kind::IndirectArguments) {
         throw ArgumentError("An indirect draw reads a buffer of indirect arguments");
     }
     const auto end = static_cast<std::size_t>(argumentsOffset) + sizeof(IndirectArguments);
@@ -328,21 +328,21 @@ void Graphics::DrawMeshInstancedIndirect(const Ref<Mesh>& mesh, int subMesh, con
                                      CameraOf(settings)});
 }
 
-void Graphics::DrawMeshOnScreen(const Ref<Mesh>& mesh, const Matrix4& matrix, const Ref<Material>& material,
-                                int subMesh, const PropertyBlock* properties) {
+void Graphics::DrawOnScreen(const Ref<Mesh>& mesh, const Matrix4& matrix, const Ref<Material>& material, int subMesh,
+                            const PropertyBlock* properties) {
     Check(mesh, subMesh, material);
     Hook();
     Renderer::Get().screenQueue.push_back(
         {mesh, subMesh, material, Snapshot(properties), {matrix}, nullptr, 0, {}, nullptr});
 }
 
-void Graphics::Blit(const Ref<Texture>& source, const Ref<RenderTexture>& destination, const Ref<Material>& material,
+void Graphics::Copy(const Ref<Texture>& source, const Ref<RenderTexture>& destination, const Ref<Material>& material,
                     int pass) {
     GetDevice();
-    Renderer::Get().Blit(source, destination, material, pass);
+    Renderer::Get().Copy(source, destination, material, pass);
 }
 
-void Graphics::RenderFrame() {
+void Graphics::DrawFrame() {
     GetDevice();
     Renderer::Get().Render();
 }

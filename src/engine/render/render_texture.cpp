@@ -31,7 +31,7 @@ RenderTexture::RenderTexture(int width, int height, int depthBits, RenderTexture
     SetWrap(WrapMode::Clamp);
 }
 
-Ref<RenderTexture> RenderTexture::GetTemporary(int width, int height, int depthBits, RenderTextureFormat format) {
+Ref<RenderTexture> RenderTexture::Temporary(int width, int height, int depthBits, RenderTextureFormat format) {
     Pool& pool = ThePool();
     if (!std::exchange(pool.listening, true)) {
         FrameLoop::On(FramePhase::End) += [] {

@@ -58,7 +58,7 @@ Ref<Shader> Shader::Find(std::string_view name) {
     return found == shaders.end() ? nullptr : found->second;
 }
 
-int Shader::PropertyToId(std::string_view name) {
+int Shader::PropertyNumber(std::string_view name) {
     PropertyNames& properties = Properties();
     const auto [at, added] = properties.ids.try_emplace(std::string(name), static_cast<int>(properties.names.size()));
     if (added) properties.names.push_back(std::make_unique<std::string>(name));

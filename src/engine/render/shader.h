@@ -60,7 +60,7 @@ public:
     static Ref<Shader> Find(std::string_view name);
 
     /// The number of a property name, the same for the whole process.
-    static int PropertyToId(std::string_view name);
+    static int PropertyNumber(std::string_view name);
     static const std::string& PropertyName(int id);
 
     Shader(std::string name, std::vector<ShaderPass> passes, int renderQueue, PropertySheet defaults = {});

@@ -117,8 +117,8 @@ protected:
         object->GetTransform()->SetPosition({0, 0, -5});
         const Ref<Camera> camera = object->AddComponent<Camera>();
         camera->orthographic = true;
-        camera->orthographicSize = 1;
-        camera->backgroundColor = background;
+        camera->halfHeight = 1;
+        camera->background = background;
         return camera;
     }
 
@@ -149,16 +149,16 @@ TEST_F(DesktopPixels, OpensAnOffscreenContextThatCanRunTheInstancedDrawing) {
     EXPECT_GE(info.maxComputeStorageBuffers, 5);
     EXPECT_EQ(Screen::Width(), kSize.x);
     EXPECT_EQ(Screen::Height(), kSize.y);
-    EXPECT_TRUE(Graphics::GetDevice().SupportsFormat(RenderTextureFormat::RGB111110Float));
-    EXPECT_EQ(info.defaultHdrFormat, RenderTextureFormat::RGB111110Float);
+    EXPECT_TRUE(Graphics::GetDevice().SupportsFormat(RenderTextureFormat::R11G11B10Float));
+    EXPECT_EQ(info.defaultHdrFormat, RenderTextureFormat::R11G11B10Float);
     EXPECT_THROW(Desktop::Open({.offscreen = true}), InvalidOperationError);
 }
 
 TEST_F(DesktopPixels, CameraClearsItsRectangleToItsColour) {
     const Ref<Camera> left = NewCamera({1, 0, 0, 1});
-    left->rect = {0, 0, 0.5F, 1};
+    left->viewport = {0, 0, 0.5F, 1};
     const Ref<Camera> right = NewCamera({0, 0, 1, 1});
-    right->rect = {0.5F, 0, 0.5F, 1};
+    right->viewport = {0.5F, 0, 0.5F, 1};
     const Image screen = Frame();
     EXPECT_EQ(screen.At(0, 0), kRed);
     EXPECT_EQ(screen.At(95, 127), kRed);
@@ -177,7 +177,7 @@ TEST_F(DesktopPixels, TexturedQuadShowsItsPictureTheRightWayUp) {
     texture->SetFilter(FilterMode::Point);
     const Ref<Material> material = Make<Material>(Shader::Find("Engine/Unlit"));
     material->SetMainTexture(texture);
-    Graphics::DrawMesh(quad, ComposeMatrix({0, 0, 0}, kNoRotation, {2, 2, 1}), material);
+    Graphics::Draw(quad, ComposeMatrix({0, 0, 0}, kNoRotation, {2, 2, 1}), material);
 
     const Image screen = Frame();
     EXPECT_EQ(At(screen, -0.5F, -0.5F), kRed);
@@ -189,7 +189,7 @@ TEST_F(DesktopPixels, TexturedQuadShowsItsPictureTheRightWayUp) {
     // A tint halves the green; the draw's own values win over the material's.
     PropertyBlock block;
     block.SetColor("_Color", {1, 0.5F, 1, 1});
-    Graphics::DrawMesh(quad, ComposeMatrix({0, 0, 0}, kNoRotation, {2, 2, 1}), material, {}, 0, &block);
+    Graphics::Draw(quad, ComposeMatrix({0, 0, 0}, kNoRotation, {2, 2, 1}), material, {}, 0, &block);
     EXPECT_NEAR(At(Frame(), 0.5F, -0.5F).g, 128, 1);
 }
 
@@ -220,7 +220,7 @@ TEST_F(DesktopPixels, TextureSamplingFollowsItsFilterAndWrapModes) {
         SCOPED_TRACE(EnumName(each.wrap));
         texture->SetFilter(each.filter);
         texture->SetWrap(each.wrap);
-        Graphics::DrawMesh(twice, full, material);
+        Graphics::Draw(twice, full, material);
         const Image screen = Frame();
         for (int quarter = 0; quarter < 4; ++quarter) {
             EXPECT_EQ(At(screen, -1.5F + 0.375F + 0.75F * static_cast<float>(quarter), 0), each.quarters[quarter]);
@@ -230,7 +230,7 @@ TEST_F(DesktopPixels, TextureSamplingFollowsItsFilterAndWrapModes) {
     // Bilinear filtering blends the two texels half way.
     texture->SetFilter(FilterMode::Bilinear);
     texture->SetWrap(WrapMode::Clamp);
-    Graphics::DrawMesh(quad, full, material);
+    Graphics::Draw(quad, full, material);
     const Pixel middle = At(Frame(), 0, 0);
     EXPECT_NEAR(middle.r, 128, 3);
     EXPECT_NEAR(middle.b, 128, 3);
@@ -244,16 +244,16 @@ TEST_F(DesktopPixels, CameraDrawsIntoARenderTextureThatIsCopiedThroughANumberedP
     const Ref<Camera> camera = NewCamera({0.8F, 0.6F, 0.4F, 1});
 
     for (const RenderTextureFormat format :
-         {RenderTextureFormat::ARGB32, RenderTextureFormat::ARGBHalf, RenderTextureFormat::RGB111110Float}) {
+         {RenderTextureFormat::Rgba8, RenderTextureFormat::RgbaHalf, RenderTextureFormat::R11G11B10Float}) {
         SCOPED_TRACE(EnumName(format));
         const Ref<RenderTexture> picture = Make<RenderTexture>(32, 16, 24, format);
-        camera->targetTexture = picture;
+        camera->target = picture;
         StepFrames();
         // The packed format keeps six bits of a green channel's fraction.
         EXPECT_NEAR(Graphics::GetDevice().ReadPixels(picture.Get(), {0, 0, 32, 16}).At(31, 15).g, 153, 3);
 
-        const Ref<RenderTexture> result = RenderTexture::GetTemporary(16, 8);
-        Graphics::Blit(picture, result, material, 1);
+        const Ref<RenderTexture> result = RenderTexture::Temporary(16, 8);
+        Graphics::Copy(picture, result, material, 1);
         const Image image = Graphics::GetDevice().ReadPixels(result.Get(), {0, 0, 16, 8});
         for (const auto& [x, y] : {std::pair(0, 0), std::pair(15, 7), std::pair(8, 4)}) {
             const Pixel pixel = image.At(x, y);
@@ -267,8 +267,8 @@ TEST_F(DesktopPixels, CameraDrawsIntoARenderTextureThatIsCopiedThroughANumberedP
 
 /// Inverts the camera's picture on its way to the screen.
 struct Inverter : SceneComponent, PostRenderHook {
-    void OnRenderImage(const Ref<RenderTexture>& source, const Ref<RenderTexture>& destination) override {
-        Graphics::Blit(source, destination, material);
+    void OnPicture(const Ref<RenderTexture>& source, const Ref<RenderTexture>& destination) override {
+        Graphics::Copy(source, destination, material);
     }
     Ref<Material> material;
 };
@@ -288,11 +288,11 @@ void main() {
 )";
     const ShaderPass copy = Shader::Find("Engine/Copy")->Pass(0);
     const Ref<Camera> camera = NewCamera({0, 1, 1, 1});
-    camera->rect = {0.5F, 0, 0.5F, 1};
+    camera->viewport = {0.5F, 0, 0.5F, 1};
     const Ref<Inverter> inverter = camera->Owner()->AddComponent<Inverter>();
     inverter->material = Make<Material>(Shader::Register("Test/Invert", {{copy.vertex, invert, copy.state}}));
     const Ref<Camera> background = NewCamera({0, 0, 1, 1});
-    background->depth = -1;
+    background->order = -1;
 
     const Image screen = Frame();
     EXPECT_EQ(screen.At(180, 60), kRed);
@@ -320,7 +320,7 @@ TEST_F(DesktopPixels, ManyQuadsTakeOneInstancedDrawWithAVectorEach) {
     }
     PropertyBlock block;
     block.SetVectorArray("_Tint", tints);
-    Graphics::DrawMeshInstanced(quad, 0, material, matrices, &block);
+    Graphics::DrawInstanced(quad, 0, material, matrices, &block);
     const Image screen = Frame();
     EXPECT_EQ(counting->draws, 1);
 
@@ -337,7 +337,7 @@ TEST_F(DesktopPixels, ManyQuadsTakeOneInstancedDrawWithAVectorEach) {
     // One object drawn on its own takes the one vector of its block, by the same name.
     block.Clear();
     block.SetVector("_Tint", {1, 1, 0, 1});
-    Graphics::DrawMesh(quad, Matrix4(1), material, {}, 0, &block);
+    Graphics::Draw(quad, Matrix4(1), material, {}, 0, &block);
     EXPECT_EQ(At(Frame(), 0, 0), (Pixel{255, 255, 0, 255}));
     Graphics::SetDevice(desktop->Device());
 }
@@ -346,12 +346,12 @@ TEST_F(DesktopPixels, IndirectDrawPlacesItsInstancesFromAStorageBuffer) {
     const Ref<Camera> camera = NewCamera();
     const Ref<Material> material = Make<Material>(Shader::Register(
         "Test/Placed", {{kPlacedVertex, kTintFragment, {BlendMode::Opaque, true, true, CullMode::Back}}}));
-    const Ref<GraphicsBuffer> placement = Make<GraphicsBuffer>(GraphicsBuffer::Target::Structured, 3, 16);
+    const Ref<GraphicsBuffer> placement = Make<GraphicsBuffer>(GraphicsBuffer::Kind::Storage, 3, 16);
     placement->SetData(std::vector<Vector4>{{-1, 0, 0, 0.5F}, {0, 0, 0, 0.5F}, {1, 0, 0, 0.5F}});
     material->SetBuffer("Placement", placement);
-    const Ref<GraphicsBuffer> arguments = Make<GraphicsBuffer>(GraphicsBuffer::Target::IndirectArguments, 5, 4);
+    const Ref<GraphicsBuffer> arguments = Make<GraphicsBuffer>(GraphicsBuffer::Kind::IndirectArguments, 5, 4);
     arguments->SetData(std::vector<std::uint32_t>{6, 2, 0, 0, 0});
-    Graphics::DrawMeshInstancedIndirect(quad, 0, material, arguments);
+    Graphics::DrawIndirect(quad, 0, material, arguments);
 
     Image screen = Frame();
     EXPECT_EQ(At(screen, -1, 0), kGreen);
@@ -360,7 +360,7 @@ TEST_F(DesktopPixels, IndirectDrawPlacesItsInstancesFromAStorageBuffer) {
 
     // The counts are read when drawing, so a new count draws the third.
     arguments->SetData(std::vector<std::uint32_t>{3}, 1);
-    Graphics::DrawMeshInstancedIndirect(quad, 0, material, arguments);
+    Graphics::DrawIndirect(quad, 0, material, arguments);
     EXPECT_EQ(At(Frame(), 1, 0), kGreen);
 }
 
@@ -377,10 +377,10 @@ TEST_F(DesktopPixels, ScreenshotOfATestSceneIsAPngFileTheRightWayUp) {
     }
     const Ref<Material> material = Make<Material>(Shader::Find("Engine/Unlit"));
     material->SetMainTexture(Make<Texture2D>(picture));
-    Graphics::DrawMesh(quad, ComposeMatrix({-0.7F, 0, 1}, AngleAxis(15, kForward), {1.4F, 1.4F, 1}), material);
+    Graphics::Draw(quad, ComposeMatrix({-0.7F, 0, 1}, AngleAxis(15, kForward), {1.4F, 1.4F, 1}), material);
     const Ref<Material> red = Make<Material>(Shader::Find("Engine/Unlit"));
     red->SetColor({1, 0, 0, 1});
-    Graphics::DrawMesh(quad, ComposeMatrix({0.9F, 0.6F, 1}, kNoRotation, {0.6F, 0.4F, 1}), red);
+    Graphics::Draw(quad, ComposeMatrix({0.9F, 0.6F, 1}, kNoRotation, {0.6F, 0.4F, 1}), red);
 
     const std::string path = Testing::BuildPath("screenshots/desktop_pixels_scene.png");
     CreateFolders(std::filesystem::path(path).parent_path());
@@ -420,8 +420,8 @@ TEST_F(DesktopPixels, WindowEventsBecomeTouchesInPixelsFromTheLowerLeft) {
     SDL_PushEvent(&wheel);
     StepFrames();
     ASSERT_EQ(Input::TouchCount(), 3);
-    EXPECT_EQ(Input::GetTouch(0).position, Vector2(48, 96));
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(Input::TouchAt(0).position, Vector2(48, 96));
+    EXPECT_EQ(Input::TouchAt(0).phase, TouchPhase::Began);
 
     SDL_Event quit{};
     quit.type = SDL_QUIT;
@@ -447,7 +447,7 @@ TEST(DesktopWindow, OpensAWindowOnTheDisplay) {
     const std::unique_ptr<Desktop> desktop = Desktop::Open({.title = "window test", .size = {200, 100}});
     EXPECT_EQ(desktop->Size(), Vector2Int(200, 100));
     const Ref<Camera> camera = SceneObject::New("camera")->AddComponent<Camera>();
-    camera->backgroundColor = {0, 1, 0, 1};
+    camera->background = {0, 1, 0, 1};
     Image screen;
     Graphics::CaptureScreen([&](const Image& image) { screen = image; });
     StepFrames();
