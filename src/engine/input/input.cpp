@@ -14,6 +14,23 @@ namespace Engine {
 namespace {
 
 constexpr int kButtons = 3;
+constexpr std::size_t kKeys = static_cast<std::size_t>(Key::Escape) + 1;
+
+/// A button or key: down now, and gone down or up in this frame.
+struct Buttons {
+    bool held = false;
+    bool pressed = false;
+    bool released = false;
+
+    void Press() {
+        pressed = pressed || !held;
+        held = true;
+    }
+    void Release() {
+        released = released || held;
+        held = false;
+    }
+};
 
 /// Where a touch comes from, so that later events find it.
 struct Source {
@@ -42,8 +59,8 @@ struct State {
     std::vector<Touch> touches;
     std::optional<Pinch> pinch;
     Vector2 mouse{};
-    std::array<bool, kButtons> held{}, pressed{}, released{};
-    bool escapeHeld = false, escapePressed = false, escapeReleased = false;
+    std::array<Buttons, kButtons> buttons{};
+    std::array<Buttons, kKeys> keys{};
     float wheel = 0;
     bool mouseMakesTouches = true;
     bool hooked = false;
@@ -58,7 +75,7 @@ State& TheState() {
 LiveTouch* Find(State& state, const Source& source) {
     const auto found = std::find_if(state.live.begin(), state.live.end(), [&](const LiveTouch& live) {
         return live.source == source && live.touch.phase != TouchPhase::Ended &&
-               live.touch.phase != TouchPhase::Canceled;
+               live.touch.phase != TouchPhase::Cancelled;
     });
     return found == state.live.end() ? nullptr : &*found;
 }
@@ -66,7 +83,7 @@ LiveTouch* Find(State& state, const Source& source) {
 int FreeId(const State& state) {
     for (int id = 0;; ++id) {
         const bool taken = std::any_of(state.live.begin(), state.live.end(),
-                                       [id](const LiveTouch& live) { return live.touch.fingerId == id; });
+                                       [id](const LiveTouch& live) { return live.touch.id == id; });
         if (!taken) return id;
     }
 }
@@ -86,7 +103,7 @@ bool Begin(State& state, const Source& source, Vector2 position) {
 bool Move(State& state, const Source& source, Vector2 position) {
     LiveTouch* live = Find(state, source);
     if (!live || live->touch.position == position) return true;
-    live->touch.deltaPosition += position - live->touch.position;
+    live->touch.delta += position - live->touch.position;
     live->touch.position = position;
     if (live->touch.phase != TouchPhase::Began) live->touch.phase = TouchPhase::Moved;
     live->changed = true;
@@ -118,8 +135,7 @@ bool Apply(State& state, const InputEvent& event) {
     case Kind::MouseDown:
         if (left && !Begin(state, mouse, event.position)) return false;
         if (event.button >= 0 && event.button < kButtons) {
-            state.pressed[static_cast<std::size_t>(event.button)] = !state.held[static_cast<std::size_t>(event.button)];
-            state.held[static_cast<std::size_t>(event.button)] = true;
+            state.buttons[static_cast<std::size_t>(event.button)].Press();
         }
         state.mouse = event.position;
         return true;
@@ -129,8 +145,7 @@ bool Apply(State& state, const InputEvent& event) {
     case Kind::MouseUp:
         if (left && !End(state, mouse, event.position, TouchPhase::Ended)) return false;
         if (event.button >= 0 && event.button < kButtons) {
-            state.released[static_cast<std::size_t>(event.button)] = state.held[static_cast<std::size_t>(event.button)];
-            state.held[static_cast<std::size_t>(event.button)] = false;
+            state.buttons[static_cast<std::size_t>(event.button)].Release();
         }
         state.mouse = event.position;
         return true;
@@ -138,19 +153,17 @@ bool Apply(State& state, const InputEvent& event) {
         state.wheel += event.wheel;
         return true;
     case Kind::KeyDown:
-        state.escapePressed = state.escapePressed || !state.escapeHeld;
-        state.escapeHeld = true;
+        state.keys[static_cast<std::size_t>(event.key)].Press();
         return true;
     case Kind::KeyUp:
-        state.escapeReleased = state.escapeHeld;
-        state.escapeHeld = false;
+        state.keys[static_cast<std::size_t>(event.key)].Release();
         return true;
     case Kind::CancelAll:
         for (LiveTouch& live : state.live) {
             if (live.touch.phase == TouchPhase::Began) return false;
         }
-        for (LiveTouch& live : state.live) End(state, live.source, live.touch.position, TouchPhase::Canceled);
-        state.held = {};
+        for (LiveTouch& live : state.live) End(state, live.source, live.touch.position, TouchPhase::Cancelled);
+        for (Buttons& button : state.buttons) button.held = false;
         state.pinch.reset();
         return true;
     }
@@ -200,18 +213,17 @@ void Input::Update() {
 
     // What ended is gone; what stays rests until an event moves it.
     std::erase_if(state.live, [](const LiveTouch& live) {
-        return live.touch.phase == TouchPhase::Ended || live.touch.phase == TouchPhase::Canceled;
+        return live.touch.phase == TouchPhase::Ended || live.touch.phase == TouchPhase::Cancelled;
     });
     for (LiveTouch& live : state.live) {
-        live.touch.phase = TouchPhase::Stationary;
+        live.touch.phase = TouchPhase::Resting;
         live.touch.previousPosition = live.touch.position;
-        live.touch.deltaPosition = {};
+        live.touch.delta = {};
         live.quiet += Time::UnscaledDeltaTime();
         live.changed = false;
     }
-    state.pressed = {};
-    state.released = {};
-    state.escapePressed = state.escapeReleased = false;
+    for (Buttons& button : state.buttons) button.pressed = button.released = false;
+    for (Buttons& key : state.keys) key.pressed = key.released = false;
     state.wheel = 0;
 
     while (!state.pending.empty() && Apply(state, state.pending.front())) state.pending.pop_front();
@@ -219,13 +231,13 @@ void Input::Update() {
 
     state.touches.clear();
     for (LiveTouch& live : state.live) {
-        live.touch.deltaTime = live.quiet;
+        live.touch.secondsSinceChange = live.quiet;
         if (live.changed) live.quiet = 0;
         state.touches.push_back(live.touch);
     }
 }
 
-Touch Input::GetTouch(int index) {
+Touch Input::TouchAt(int index) {
     return At(Touches(), index);
 }
 
@@ -237,41 +249,41 @@ Vector2 Input::MousePosition() {
     return TheState().mouse;
 }
 
-bool Input::GetMouseButton(int button) {
-    return button >= 0 && button < kButtons && TheState().held[static_cast<std::size_t>(button)];
+bool Input::IsButtonHeld(int button) {
+    return button >= 0 && button < kButtons && TheState().buttons[static_cast<std::size_t>(button)].held;
 }
 
-bool Input::GetMouseButtonDown(int button) {
-    return button >= 0 && button < kButtons && TheState().pressed[static_cast<std::size_t>(button)];
+bool Input::WasButtonPressed(int button) {
+    return button >= 0 && button < kButtons && TheState().buttons[static_cast<std::size_t>(button)].pressed;
 }
 
-bool Input::GetMouseButtonUp(int button) {
-    return button >= 0 && button < kButtons && TheState().released[static_cast<std::size_t>(button)];
+bool Input::WasButtonReleased(int button) {
+    return button >= 0 && button < kButtons && TheState().buttons[static_cast<std::size_t>(button)].released;
 }
 
-float Input::MouseScrollDelta() {
+float Input::WheelNotches() {
     return TheState().wheel;
 }
 
-bool Input::GetKey(KeyCode) {
-    return TheState().escapeHeld;
+bool Input::IsKeyHeld(Key key) {
+    return TheState().keys[static_cast<std::size_t>(key)].held;
 }
 
-bool Input::GetKeyDown(KeyCode) {
-    return TheState().escapePressed;
+bool Input::WasKeyPressed(Key key) {
+    return TheState().keys[static_cast<std::size_t>(key)].pressed;
 }
 
-bool Input::GetKeyUp(KeyCode) {
-    return TheState().escapeReleased;
+bool Input::WasKeyReleased(Key key) {
+    return TheState().keys[static_cast<std::size_t>(key)].released;
 }
 
 bool Input::IsPointerHeld() {
     const State& state = TheState();
     const bool finger = std::any_of(state.live.begin(), state.live.end(), [](const LiveTouch& live) {
         return live.source.kind == Source::Kind::Finger && live.touch.phase != TouchPhase::Ended &&
-               live.touch.phase != TouchPhase::Canceled;
+               live.touch.phase != TouchPhase::Cancelled;
     });
-    return finger || state.held[0];
+    return finger || state.buttons[0].held;
 }
 
 bool Input::MouseMakesTouches() {

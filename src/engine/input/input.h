@@ -8,20 +8,20 @@
 
 namespace Engine {
 
-enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+enum class TouchPhase { Began, Moved, Resting, Ended, Cancelled };
 
 /// One finger on the screen in this frame. Positions are in screen pixels from the lower left corner.
 struct Touch {
-    int fingerId = 0; ///< The lowest number that no other touch had when this one began.
+    int id = 0; ///< The lowest number that no other touch had when this one began.
     Vector2 position{};
     Vector2 previousPosition{}; ///< Where it was in the frame before; where it began, in its first frame.
-    Vector2 deltaPosition{};
-    float deltaTime = 0; ///< Unscaled seconds since it last moved or began.
+    Vector2 delta{};
+    float secondsSinceChange = 0; ///< Unscaled seconds since it last moved or began.
     TouchPhase phase = TouchPhase::Began;
 };
 
 /// The keys that the engine follows: only what ends or backs out of the game.
-enum class KeyCode { Escape };
+enum class Key { Escape };
 
 /// What a platform reports, in screen pixels from the lower left corner.
 struct InputEvent {
@@ -43,7 +43,7 @@ struct InputEvent {
     Vector2 position{};
     int button = 0; ///< 0 left, 1 right, 2 middle.
     float wheel = 0;
-    KeyCode key = KeyCode::Escape;
+    Key key = Key::Escape;
 };
 
 /// The touches, the mouse and the keys as they stand in this frame. Main thread only.
@@ -63,20 +63,20 @@ public:
     static int TouchCount() { return static_cast<int>(Touches().size()); }
 
     /// Throws `IndexError`.
-    static Touch GetTouch(int index);
+    static Touch TouchAt(int index);
     static const std::vector<Touch>& Touches();
 
     static Vector2 MousePosition();
-    static bool GetMouseButton(int button);
-    static bool GetMouseButtonDown(int button);
-    static bool GetMouseButtonUp(int button);
+    static bool IsButtonHeld(int button);
+    static bool WasButtonPressed(int button);
+    static bool WasButtonReleased(int button);
 
     /// Notches of this frame.
-    static float MouseScrollDelta();
+    static float WheelNotches();
 
-    static bool GetKey(KeyCode key);
-    static bool GetKeyDown(KeyCode key);
-    static bool GetKeyUp(KeyCode key);
+    static bool IsKeyHeld(Key key);
+    static bool WasKeyPressed(Key key);
+    static bool WasKeyReleased(Key key);
 
     /// Whether a finger or the left mouse button is down.
     static bool IsPointerHeld();

@@ -46,10 +46,12 @@ void main() {
 std::vector<BuiltinShader> BuiltinShaders() {
     const RenderState copy{BlendMode::Opaque, false, false, CullMode::Off};
     const RenderState unlit{BlendMode::AlphaBlend, true, false, CullMode::Off};
-    return {
-        {"Engine/Copy", {{kTexturedVertex, kCopyFragment, copy}}, kGeometryQueue},
-        {"Engine/Unlit", {{kTexturedVertex, kUnlitFragment, unlit}}, kTransparentQueue},
-    };
+    PropertySheet white;
+    white.SetColor("_Color", {});
+    std::vector<BuiltinShader> shaders;
+    shaders.push_back({"Engine/Copy", {{kTexturedVertex, kCopyFragment, copy}}, kGeometryQueue, {}});
+    shaders.push_back({"Engine/Unlit", {{kTexturedVertex, kUnlitFragment, unlit}}, kTransparentQueue, white});
+    return shaders;
 }
 
 } // namespace Engine

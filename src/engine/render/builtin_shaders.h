@@ -10,6 +10,7 @@ struct BuiltinShader {
     const char* name;
     std::vector<ShaderPass> passes;
     int renderQueue;
+    PropertySheet defaults;
 };
 
 /// The shaders that every device has: "Engine/Copy", which copies "_MainTex", and "Engine/Unlit", which draws

@@ -11,15 +11,15 @@
 
 namespace Engine {
 
-enum class CameraClearFlags {
-    SolidColor, ///< Colour and depth.
-    Depth,      ///< Depth only.
+enum class CameraClear {
+    ColorAndDepth, ///< Colour and depth.
+    Depth,         ///< Depth only.
     Nothing,
 };
 
-/// A base camera draws on its own, in the order of `depth`; an overlay camera draws only in the stack of a base
+/// A base camera draws on its own, in the order of `order`; an overlay camera draws only in the stack of a base
 /// camera, over that camera's picture and into its target.
-enum class CameraRenderType { Base, Overlay };
+enum class CameraRole { Base, Overlay };
 
 /// A line in the world from `origin` along the unit vector `direction`.
 struct Ray {
@@ -30,7 +30,7 @@ struct Ray {
 };
 
 /// A view of the world, drawn each frame while the component is enabled and its object active. It looks along its
-/// transform's forward axis (+z) and draws what is on the layers of its culling mask. Main thread only.
+/// transform's forward axis (+z) and draws what is on the layers of its layer mask. Main thread only.
 ///
 /// Points are given in three spaces: world; viewport, from (0, 0) at the lower left of the camera's rectangle to
 /// (1, 1) at the upper right; and screen, in pixels of the target from its lower left corner. In the last two, z is
@@ -40,54 +40,54 @@ public:
     static void Describe(Description<Camera> camera);
 
     /// The enabled cameras, in the order in which they were enabled.
-    static const std::vector<Camera*>& AllCameras();
+    static const std::vector<Camera*>& EnabledCameras();
 
-    /// The base cameras in the order of drawing: by rising depth, and by their order of enabling at equal depth.
-    static std::vector<Camera*> BaseCamerasInOrder();
+    /// The base cameras in the order of drawing: by rising `order`, and by their order of enabling where it is equal.
+    static std::vector<Camera*> BasesInDrawingOrder();
 
     bool orthographic = false;
-    float fieldOfView = 60;     ///< Vertical, in degrees.
-    float orthographicSize = 5; ///< Half of the visible height, in world units.
-    float nearClipPlane = 0.3F;
-    float farClipPlane = 1000;
-    float depth = 0;
-    int cullingMask = -1; ///< One bit for each layer; -1 for all of them.
-    CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
-    Color backgroundColor{0.19F, 0.3F, 0.47F, 0};
-    Rect rect{0, 0, 1, 1}; ///< Of the target, from 0 to 1.
-    CameraRenderType renderType = CameraRenderType::Base;
-    Ref<RenderTexture> targetTexture; ///< Null for the screen.
+    float fieldOfView = 60; ///< Vertical, in degrees.
+    float halfHeight = 5;   ///< Half of the visible height, in world units.
+    float nearPlane = 0.3F;
+    float farPlane = 1000;
+    float order = 0;    ///< Base cameras draw from the lowest to the highest.
+    int layerMask = -1; ///< One bit for each layer; -1 for all of them.
+    CameraClear clear = CameraClear::ColorAndDepth;
+    Color background{0.19F, 0.3F, 0.47F, 0};
+    Rect viewport{0, 0, 1, 1}; ///< The part of the target it draws on, from 0 to 1.
+    CameraRole role = CameraRole::Base;
+    Ref<RenderTexture> target; ///< Null for the screen.
 
     bool SeesLayer(int layer) const;
 
     /// The overlay cameras drawn after this one, in order.
-    const std::vector<Ref<Camera>>& CameraStack() const { return stack_; }
+    const std::vector<Ref<Camera>>& Overlays() const { return overlays_; }
 
     /// Appends a camera that is not there yet. Throws `ArgumentError` for this camera itself.
-    void AddToStack(const Ref<Camera>& overlay);
-    void RemoveFromStack(const Ref<Camera>& overlay);
+    void AddOverlay(const Ref<Camera>& overlay);
+    void RemoveOverlay(const Ref<Camera>& overlay);
 
     /// The target's size in pixels: the texture's, or the screen's.
     Vector2Int TargetSize() const;
 
-    /// `rect` in the target's pixels.
-    RectInt PixelRect() const;
+    /// `viewport` in the target's pixels.
+    RectInt PixelViewport() const;
     float Aspect() const;
 
     /// World to the eye space of OpenGL, which looks along -z.
-    Matrix4 WorldToCameraMatrix() const;
+    Matrix4 ViewMatrix() const;
     Matrix4 ProjectionMatrix() const;
 
-    Vector3 WorldToViewportPoint(Vector3 world) const;
-    Vector3 ViewportToWorldPoint(Vector3 viewport) const;
-    Vector3 WorldToScreenPoint(Vector3 world) const;
-    Vector3 ScreenToWorldPoint(Vector3 screen) const;
-    Vector3 ScreenToViewportPoint(Vector3 screen) const;
-    Vector3 ViewportToScreenPoint(Vector3 viewport) const;
+    Vector3 WorldToViewport(Vector3 point) const;
+    Vector3 ViewportToWorld(Vector3 point) const;
+    Vector3 WorldToScreen(Vector3 point) const;
+    Vector3 ScreenToWorld(Vector3 point) const;
+    Vector3 ScreenToViewport(Vector3 point) const;
+    Vector3 ViewportToScreen(Vector3 point) const;
 
-    /// The line from the near plane through a screen point, z ignored.
-    Ray ScreenPointToRay(Vector2 screen) const;
-    Ray ViewportPointToRay(Vector2 viewport) const;
+    /// The line from the near plane through a screen point.
+    Ray RayThroughScreen(Vector2 point) const;
+    Ray RayThroughViewport(Vector2 point) const;
 
 protected:
     void OnEnable() override;
@@ -99,8 +99,7 @@ private:
     /// The rectangle to use while the renderer draws this camera into another target than its own.
     std::optional<RectInt> renderingRect_;
 
-    std::vector<Ref<Camera>> stack_;
-    int enableOrder_ = 0;
+    std::vector<Ref<Camera>> overlays_;
 };
 
 } // namespace Engine

@@ -16,9 +16,9 @@ class RenderTexture;
 
 /// The colour formats that cameras and copies can draw into.
 enum class RenderTextureFormat {
-    ARGB32,         ///< Four 8-bit channels.
-    ARGBHalf,       ///< Four 16-bit floating-point channels.
-    RGB111110Float, ///< Packed floating-point red, green and blue of 11, 11 and 10 bits.
+    Rgba8,          ///< Four 8-bit channels.
+    RgbaHalf,       ///< Four 16-bit floating-point channels.
+    R11G11B10Float, ///< Packed floating-point red, green and blue of 11, 11 and 10 bits.
 };
 
 /// What a device can do. The drawing code chooses its way by these.
@@ -26,11 +26,12 @@ struct DeviceInfo {
     std::string name;
     bool supportsComputeShaders = false;
     bool supportsInstancing = false;
-    bool supportsImageEffects = false; ///< Cameras can hand their image to a post-render hook.
-    int maxVertexStorageBuffers = 0;   ///< Storage buffers that the vertex stage can read at once.
-    int maxComputeStorageBuffers = 0;  ///< The same for the compute stage.
-    int maxInstancesPerDraw = 0;       ///< Longer instanced draws are split into several calls.
+    bool supportsPostRenderHooks = false; ///< Cameras can hand their image to a post-render hook.
+    int maxVertexStorageBuffers = 0;      ///< Storage buffers that the vertex stage can read at once.
+    int maxComputeStorageBuffers = 0;     ///< The same for the compute stage.
+    int maxInstancesPerDraw = 0;          ///< Longer instanced draws are split into several calls.
     int maxTextureSize = 0;
+    RenderTextureFormat defaultHdrFormat = RenderTextureFormat::Rgba8; ///< The best floating-point target, if any.
 };
 
 /// One draw of a mesh's sub-mesh with one material: a single object, a number of instances that each have a matrix,

@@ -1,8 +1,8 @@
 #include "engine/render/graphics.h"
 
-#include "engine/base/type.h"
-
 #include "engine/base/log.h"
+#include "engine/base/scope_exit.h"
+#include "engine/base/type.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics_buffer.h"
 #include "engine/render/material.h"
@@ -51,12 +51,12 @@ public:
     std::vector<Delegate<void(const Image&)>> captures;
     Ref<Mesh> fullScreenQuad;
     Ref<Material> copyMaterial;
-    std::optional<RectInt> screenRectOfHook; ///< Where `Blit` to the screen goes while hooks run.
+    std::optional<RectInt> screenRectOfHook; ///< Where `Copy` to the screen goes while hooks run.
     bool screenOutput = true;
     bool hooked = false;
 
     void Render();
-    void Blit(const Ref<Texture>& source, const Ref<RenderTexture>& destination, const Ref<Material>& material,
+    void Copy(const Ref<Texture>& source, const Ref<RenderTexture>& destination, const Ref<Material>& material,
               int pass);
 
 private:
@@ -107,9 +107,11 @@ void Renderer::Render() {
     Device& target = *device;
     target.BeginFrame();
     const bool toScreen = screenOutput || !captures.empty();
-    for (Camera* base : Camera::BaseCamerasInOrder()) {
-        const Ref<Camera> alive(base);
-        RunLogged([&] { RenderBase(*base, toScreen); });
+    // Held by reference: a hook may destroy a camera that has yet to draw.
+    std::vector<Ref<Camera>> bases;
+    for (Camera* base : Camera::BasesInDrawingOrder()) bases.emplace_back(base);
+    for (const Ref<Camera>& base : bases) {
+        if (base && base->IsActiveAndEnabled()) RunLogged([&] { RenderBase(*base, toScreen); });
     }
     if (toScreen) RunLogged([&] { RenderScreenDraws(); });
     queue.clear();
@@ -126,7 +128,7 @@ void Renderer::Render() {
 
 std::vector<PostRenderHook*> Renderer::HooksOf(const Camera& camera) const {
     std::vector<PostRenderHook*> hooks;
-    if (!device->Info().supportsImageEffects) return hooks;
+    if (!device->Info().supportsPostRenderHooks) return hooks;
     for (PostRenderHook* hook : camera.Owner()->GetComponents<PostRenderHook>()) {
         const auto* component = dynamic_cast<const SceneComponent*>(hook);
         if (component && component->IsActiveAndEnabled()) hooks.push_back(hook);
@@ -136,35 +138,36 @@ std::vector<PostRenderHook*> Renderer::HooksOf(const Camera& camera) const {
 
 void Renderer::RenderBase(Camera& base, bool toScreen) {
     const std::vector<PostRenderHook*> hooks = HooksOf(base);
-    const RenderTexture* target = base.targetTexture.Get();
+    const RenderTexture* target = base.target.Get();
     if (!target && !toScreen && hooks.empty()) return;
 
-    const RectInt viewport = base.PixelRect();
-    Ref<RenderTexture> image;
-    if (!hooks.empty()) image = RenderTexture::GetTemporary(viewport.width, viewport.height, 24);
-    const RenderTexture* drawTarget = image ? image.Get() : target;
-    const RectInt drawViewport = image ? RectInt{0, 0, viewport.width, viewport.height} : viewport;
+    // With hooks, the camera and its stack draw into a picture of their own, which the hooks pass on.
+    const RectInt viewport = base.PixelViewport();
+    Ref<RenderTexture> source;
+    if (!hooks.empty()) source = RenderTexture::Temporary(viewport.width, viewport.height, 24);
+    const ScopeExit release([&] {
+        screenRectOfHook.reset();
+        if (source && source->IsTemporary() && source != base.target) RenderTexture::ReleaseTemporary(source);
+    });
+    const RenderTexture* drawTarget = source ? source.Get() : target;
+    const RectInt drawViewport = source ? RectInt{0, 0, viewport.width, viewport.height} : viewport;
 
     RenderCamera(base, drawTarget, drawViewport, false);
-    for (const Ref<Camera>& overlay : base.CameraStack()) {
-        if (overlay && overlay->IsActiveAndEnabled() && overlay->renderType == CameraRenderType::Overlay) {
+    for (const Ref<Camera>& overlay : base.Overlays()) {
+        if (overlay && overlay->IsActiveAndEnabled() && overlay->role == CameraRole::Overlay) {
             RenderCamera(*overlay, drawTarget, drawViewport, true);
         }
     }
-    if (hooks.empty()) return;
 
     // Each hook takes what the one before it made; the last one draws into the camera's own target.
-    Ref<RenderTexture> source = image;
     screenRectOfHook = viewport;
     for (std::size_t i = 0; i < hooks.size(); ++i) {
         const bool last = i + 1 == hooks.size();
-        const Ref<RenderTexture> destination =
-            last ? base.targetTexture : RenderTexture::GetTemporary(viewport.width, viewport.height, 24);
-        RunLogged([&] { hooks[i]->OnRenderImage(source, destination); });
-        RenderTexture::ReleaseTemporary(source);
-        source = destination;
+        Ref<RenderTexture> destination =
+            last ? base.target : RenderTexture::Temporary(viewport.width, viewport.height, 24);
+        RunLogged([&] { hooks[i]->OnPicture(source, destination); });
+        RenderTexture::ReleaseTemporary(std::exchange(source, std::move(destination)));
     }
-    screenRectOfHook.reset();
 }
 
 void Renderer::RenderCamera(Camera& camera, const RenderTexture* target, RectInt viewport, bool asOverlay) {
@@ -177,10 +180,10 @@ void Renderer::RenderCamera(Camera& camera, const RenderTexture* target, RectInt
     device->SetTarget(target, viewport);
     if (asOverlay) {
         device->Clear(false, true, {});
-    } else if (camera.clearFlags != CameraClearFlags::Nothing) {
-        device->Clear(camera.clearFlags == CameraClearFlags::SolidColor, true, camera.backgroundColor);
+    } else if (camera.clear != CameraClear::Nothing) {
+        device->Clear(camera.clear == CameraClear::ColorAndDepth, true, camera.background);
     }
-    device->SetMatrices(camera.WorldToCameraMatrix(), camera.ProjectionMatrix());
+    device->SetMatrices(camera.ViewMatrix(), camera.ProjectionMatrix());
 
     std::vector<const QueuedDraw*> seen;
     for (const QueuedDraw& draw : queue) {
@@ -215,7 +218,7 @@ void Renderer::Submit(const QueuedDraw& draw) {
     }
 }
 
-void Renderer::Blit(const Ref<Texture>& source, const Ref<RenderTexture>& destination, const Ref<Material>& material,
+void Renderer::Copy(const Ref<Texture>& source, const Ref<RenderTexture>& destination, const Ref<Material>& material,
                     int pass) {
     if (!source) throw NullReferenceError("Nothing to copy");
     if (source == destination) throw ArgumentError("A texture cannot be copied onto itself");
@@ -255,7 +258,7 @@ void Renderer::Blit(const Ref<Texture>& source, const Ref<RenderTexture>& destin
 void Graphics::Hook() {
     Renderer& renderer = Renderer::Get();
     if (std::exchange(renderer.hooked, true)) return;
-    FrameLoop::On(FramePhase::Render) += [] { RenderFrame(); };
+    FrameLoop::On(FramePhase::Render) += [] { DrawFrame(); };
     Application::AtShutdown([] {
         Renderer& renderer = Renderer::Get();
         renderer.queue.clear();
@@ -277,17 +280,17 @@ Device& Graphics::GetDevice() {
     return *renderer.device;
 }
 
-void Graphics::DrawMesh(const Ref<Mesh>& mesh, const Matrix4& matrix, const Ref<Material>& material,
-                        const DrawSettings& settings, int subMesh, const PropertyBlock* properties) {
+void Graphics::Draw(const Ref<Mesh>& mesh, const Matrix4& matrix, const Ref<Material>& material,
+                    const DrawSettings& settings, int subMesh, const PropertyBlock* properties) {
     Check(mesh, subMesh, material);
     Hook();
     Renderer::Get().queue.push_back(
         {mesh, subMesh, material, Snapshot(properties), {matrix}, nullptr, 0, settings, CameraOf(settings)});
 }
 
-void Graphics::DrawMeshInstanced(const Ref<Mesh>& mesh, int subMesh, const Ref<Material>& material,
-                                 std::span<const Matrix4> matrices, const PropertyBlock* properties,
-                                 const DrawSettings& settings) {
+void Graphics::DrawInstanced(const Ref<Mesh>& mesh, int subMesh, const Ref<Material>& material,
+                             std::span<const Matrix4> matrices, const PropertyBlock* properties,
+                             const DrawSettings& settings) {
     Check(mesh, subMesh, material);
     Hook();
     const auto most = static_cast<std::size_t>(std::max(Info().maxInstancesPerDraw, 1));
@@ -300,12 +303,12 @@ void Graphics::DrawMeshInstanced(const Ref<Mesh>& mesh, int subMesh, const Ref<M
     }
 }
 
-void Graphics::DrawMeshInstancedIndirect(const Ref<Mesh>& mesh, int subMesh, const Ref<Material>& material,
-                                         const Ref<GraphicsBuffer>& arguments, int argumentsOffset,
-                                         const PropertyBlock* properties, const DrawSettings& settings) {
+void Graphics::DrawIndirect(const Ref<Mesh>& mesh, int subMesh, const Ref<Material>& material,
+                            const Ref<GraphicsBuffer>& arguments, int argumentsOffset, const PropertyBlock* properties,
+                            const DrawSettings& settings) {
     Check(mesh, subMesh, material);
     if (!arguments) throw NullReferenceError("An indirect draw needs its arguments");
-    if (arguments->GetTarget() != GraphicsBuffer::Target::IndirectArguments) {
+    if (arguments->GetKind() != GraphicsBuffer::Kind::IndirectArguments) {
         throw ArgumentError("An indirect draw reads a buffer of indirect arguments");
     }
     const auto end = static_cast<std::size_t>(argumentsOffset) + sizeof(IndirectArguments);
@@ -325,21 +328,21 @@ void Graphics::DrawMeshInstancedIndirect(const Ref<Mesh>& mesh, int subMesh, con
                                      CameraOf(settings)});
 }
 
-void Graphics::DrawMeshOnScreen(const Ref<Mesh>& mesh, const Matrix4& matrix, const Ref<Material>& material,
-                                int subMesh, const PropertyBlock* properties) {
+void Graphics::DrawOnScreen(const Ref<Mesh>& mesh, const Matrix4& matrix, const Ref<Material>& material, int subMesh,
+                            const PropertyBlock* properties) {
     Check(mesh, subMesh, material);
     Hook();
     Renderer::Get().screenQueue.push_back(
         {mesh, subMesh, material, Snapshot(properties), {matrix}, nullptr, 0, {}, nullptr});
 }
 
-void Graphics::Blit(const Ref<Texture>& source, const Ref<RenderTexture>& destination, const Ref<Material>& material,
+void Graphics::Copy(const Ref<Texture>& source, const Ref<RenderTexture>& destination, const Ref<Material>& material,
                     int pass) {
     GetDevice();
-    Renderer::Get().Blit(source, destination, material, pass);
+    Renderer::Get().Copy(source, destination, material, pass);
 }
 
-void Graphics::RenderFrame() {
+void Graphics::DrawFrame() {
     GetDevice();
     Renderer::Get().Render();
 }

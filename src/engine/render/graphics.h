@@ -16,14 +16,14 @@ class Mesh;
 class RenderTexture;
 class Texture;
 
-enum class ShadowCasting { Off, On, TwoSided, ShadowsOnly };
+enum class Shadows { Off, On, TwoSided, Only };
 
 /// Where a queued draw goes, and how. The shadow settings are kept with the draw for the device; this renderer has no
 /// shadow pass of its own.
 struct DrawSettings {
     int layer = 0;
     const Camera* camera = nullptr; ///< Null for every camera that sees the layer.
-    ShadowCasting shadows = ShadowCasting::On;
+    Shadows shadows = Shadows::On;
     bool receiveShadows = true;
 };
 
@@ -42,35 +42,35 @@ public:
     static Vector2Int ScreenSize() { return GetDevice().ScreenSize(); }
 
     /// Queues a draw of one object.
-    static void DrawMesh(const Ref<Mesh>& mesh, const Matrix4& matrix, const Ref<Material>& material,
-                         const DrawSettings& settings = {}, int subMesh = 0, const PropertyBlock* properties = nullptr);
+    static void Draw(const Ref<Mesh>& mesh, const Matrix4& matrix, const Ref<Material>& material,
+                     const DrawSettings& settings = {}, int subMesh = 0, const PropertyBlock* properties = nullptr);
 
     /// Queues instances of a mesh, one matrix each. A vector-array property of `properties` gives each instance its
     /// element, in the same order. More instances than the device takes in one call are split into several calls.
-    static void DrawMeshInstanced(const Ref<Mesh>& mesh, int subMesh, const Ref<Material>& material,
-                                  std::span<const Matrix4> matrices, const PropertyBlock* properties = nullptr,
-                                  const DrawSettings& settings = {});
+    static void DrawInstanced(const Ref<Mesh>& mesh, int subMesh, const Ref<Material>& material,
+                              std::span<const Matrix4> matrices, const PropertyBlock* properties = nullptr,
+                              const DrawSettings& settings = {});
 
     /// Queues an instanced draw whose counts the device reads from `arguments` at a byte offset (see
     /// `IndirectArguments`); the shader places the instances, from storage buffers for instance.
-    static void DrawMeshInstancedIndirect(const Ref<Mesh>& mesh, int subMesh, const Ref<Material>& material,
-                                          const Ref<GraphicsBuffer>& arguments, int argumentsOffset = 0,
-                                          const PropertyBlock* properties = nullptr, const DrawSettings& settings = {});
+    static void DrawIndirect(const Ref<Mesh>& mesh, int subMesh, const Ref<Material>& material,
+                             const Ref<GraphicsBuffer>& arguments, int argumentsOffset = 0,
+                             const PropertyBlock* properties = nullptr, const DrawSettings& settings = {});
 
     /// Queues a draw over all cameras, in screen pixels from the lower left corner, for screen-space interfaces. These
     /// draws follow one another in the order of queuing.
-    static void DrawMeshOnScreen(const Ref<Mesh>& mesh, const Matrix4& matrix, const Ref<Material>& material,
-                                 int subMesh = 0, const PropertyBlock* properties = nullptr);
+    static void DrawOnScreen(const Ref<Mesh>& mesh, const Matrix4& matrix, const Ref<Material>& material,
+                             int subMesh = 0, const PropertyBlock* properties = nullptr);
 
     /// Copies `source` over the whole of `destination` (the screen for null; while a camera hands its image to a
     /// post-render hook, the camera's rectangle of it) at once, through one pass of `material`, or all of its passes
     /// in turn for -1, with `source` as its "_MainTex". Without a material it copies plainly.
-    static void Blit(const Ref<Texture>& source, const Ref<RenderTexture>& destination,
+    static void Copy(const Ref<Texture>& source, const Ref<RenderTexture>& destination,
                      const Ref<Material>& material = nullptr, int pass = -1);
 
-    /// Draws the frame: every base camera by depth with its stack and its post-render hooks, then the screen draws;
-    /// then calls the capture requests, and shows the screen. The frame loop calls it in `FramePhase::Render`.
-    static void RenderFrame();
+    /// Draws the frame: every base camera by its order, with its stack and its post-render hooks, then the screen
+    /// draws; then calls the capture requests, and shows the screen. The frame loop calls it in `FramePhase::Render`.
+    static void DrawFrame();
 
     /// Hands a copy of the screen to `receive` once this frame is drawn and before it is shown.
     static void CaptureScreen(Delegate<void(const Image&)> receive);

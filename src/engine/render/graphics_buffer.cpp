@@ -4,10 +4,10 @@
 
 namespace Engine {
 
-GraphicsBuffer::GraphicsBuffer(Target target, int count, int stride) : target_(target), count_(count), stride_(stride) {
+GraphicsBuffer::GraphicsBuffer(Kind kind, int count, int stride) : kind_(kind), count_(count), stride_(stride) {
     if (count < 1) throw ArgumentError("A graphics buffer holds at least one element, not {}", count);
     if (stride < 4 || stride % 4 != 0) throw ArgumentError("A stride of {} bytes is no positive multiple of 4", stride);
-    if (target == Target::IndirectArguments && count * stride % 20 != 0) {
+    if (kind == Kind::IndirectArguments && count * stride % 20 != 0) {
         throw ArgumentError("Indirect arguments come in five 4-byte words, not in {} bytes", count * stride);
     }
     bytes_.resize(static_cast<std::size_t>(count) * static_cast<std::size_t>(stride));

@@ -16,13 +16,13 @@ namespace Engine {
 /// instance). It keeps a copy of its contents on the main thread. Main thread only.
 class GraphicsBuffer final : public RenderResource {
 public:
-    enum class Target { Structured, IndirectArguments };
+    enum class Kind { Storage, IndirectArguments };
 
     /// Zero-filled. Throws `ArgumentError` for a count below 1, a stride that is no positive multiple of 4, or indirect
     /// arguments of other than five 4-byte words.
-    GraphicsBuffer(Target target, int count, int stride);
+    GraphicsBuffer(Kind kind, int count, int stride);
 
-    Target GetTarget() const { return target_; }
+    Kind GetKind() const { return kind_; }
     int Count() const { return count_; }
     int Stride() const { return stride_; }
     std::span<const std::byte> Bytes() const { return bytes_; }
@@ -57,7 +57,7 @@ private:
     void CheckIndex(int index) const;
     void Write(std::span<const std::byte> bytes, int start);
 
-    Target target_;
+    Kind kind_;
     int count_;
     int stride_;
     std::vector<std::byte> bytes_;

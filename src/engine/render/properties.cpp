@@ -19,7 +19,7 @@ void PropertySheet::Set(int id, PropertyValue value) {
 }
 
 void PropertySheet::Set(std::string_view name, PropertyValue value) {
-    Set(Shader::PropertyToId(name), std::move(value));
+    Set(Shader::PropertyNumber(name), std::move(value));
 }
 
 const PropertyValue* PropertySheet::Find(int id) const {
@@ -29,7 +29,7 @@ const PropertyValue* PropertySheet::Find(int id) const {
 }
 
 const PropertyValue* PropertySheet::Find(std::string_view name) const {
-    return Find(Shader::PropertyToId(name));
+    return Find(Shader::PropertyNumber(name));
 }
 
 Color PropertySheet::GetColor(std::string_view name) const {

@@ -17,7 +17,7 @@ class Texture;
 using PropertyValue = std::variant<float, Vector4, Matrix4, Ref<Texture>, Ref<GraphicsBuffer>, std::vector<float>,
                                    std::vector<Vector4>, std::vector<Matrix4>>;
 
-/// Named shader values, by property number (`Shader::PropertyToId`) or by name. Main thread only.
+/// Named shader values, by property number (`Shader::PropertyNumber`) or by name. Main thread only.
 class PropertySheet {
 public:
     void SetFloat(std::string_view name, float value) { Set(name, value); }

@@ -17,11 +17,12 @@ DeviceInfo RecordingDevice::DefaultInfo() {
     info.name = "Recording";
     info.supportsComputeShaders = true;
     info.supportsInstancing = true;
-    info.supportsImageEffects = true;
+    info.supportsPostRenderHooks = true;
     info.maxVertexStorageBuffers = 16;
     info.maxComputeStorageBuffers = 16;
     info.maxInstancesPerDraw = 1023;
     info.maxTextureSize = 4096;
+    info.defaultHdrFormat = RenderTextureFormat::R11G11B10Float;
     return info;
 }
 

@@ -22,18 +22,18 @@ public:
 
     /// The device's copy, or null when `device` has none.
     template <class T>
-    T* DataOf(const Device& device) const {
+    T* DeviceDataOf(const Device& device) const {
         return dataOwner_ == device.Serial() ? static_cast<T*>(data_.get()) : nullptr;
     }
 
     /// Replaces whatever copy another device kept.
-    void SetData(const Device& device, std::unique_ptr<DeviceData> data) const {
+    void SetDeviceData(const Device& device, std::unique_ptr<DeviceData> data) const {
         data_ = std::move(data);
         dataOwner_ = device.Serial();
     }
 
     /// Lets go of the device's copy, as the device does when it closes.
-    void DropData() const {
+    void DropDeviceData() const {
         data_.reset();
         dataOwner_ = 0;
     }
@@ -41,7 +41,7 @@ public:
 protected:
     void Changed() { ++version_; }
 
-    void OnDestroy() override { DropData(); }
+    void OnDestroy() override { DropDeviceData(); }
 
 private:
     unsigned version_ = 1;

@@ -1,8 +1,7 @@
 #include "engine/render/render_texture.h"
 
-#include "engine/base/type.h"
-
 #include "engine/base/errors.h"
+#include "engine/base/type.h"
 #include "engine/scene/application.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/time.h"
@@ -32,7 +31,7 @@ RenderTexture::RenderTexture(int width, int height, int depthBits, RenderTexture
     SetWrap(WrapMode::Clamp);
 }
 
-Ref<RenderTexture> RenderTexture::GetTemporary(int width, int height, int depthBits, RenderTextureFormat format) {
+Ref<RenderTexture> RenderTexture::Temporary(int width, int height, int depthBits, RenderTextureFormat format) {
     Pool& pool = ThePool();
     if (!std::exchange(pool.listening, true)) {
         FrameLoop::On(FramePhase::End) += [] {

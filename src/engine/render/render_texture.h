@@ -8,19 +8,19 @@ namespace Engine {
 
 /// A texture that cameras and copies draw into, with an optional depth buffer of 16 or 24 bits. Main thread only.
 ///
-/// Temporary textures come from a pool: `GetTemporary` hands out a free one of the same size and format or makes one,
+/// Temporary textures come from a pool: `Temporary` hands out a free one of the same size and format or makes one,
 /// `ReleaseTemporary` gives it back, and one that stays unused for a few frames is destroyed.
 class RenderTexture final : public Texture {
 public:
     /// Throws `ArgumentError` for a depth other than 0, 16 and 24.
-    RenderTexture(int width, int height, int depthBits = 0, RenderTextureFormat format = RenderTextureFormat::ARGB32);
+    RenderTexture(int width, int height, int depthBits = 0, RenderTextureFormat format = RenderTextureFormat::Rgba8);
 
     int DepthBits() const { return depthBits_; }
     RenderTextureFormat Format() const { return format_; }
     bool IsTemporary() const { return temporary_; }
 
-    static Ref<RenderTexture> GetTemporary(int width, int height, int depthBits = 0,
-                                           RenderTextureFormat format = RenderTextureFormat::ARGB32);
+    static Ref<RenderTexture> Temporary(int width, int height, int depthBits = 0,
+                                        RenderTextureFormat format = RenderTextureFormat::Rgba8);
 
     /// Throws `ArgumentError` for a texture that is no temporary one in use.
     static void ReleaseTemporary(const Ref<RenderTexture>& texture);

@@ -1,10 +1,8 @@
 #include "engine/render/shader.h"
 
-#include "engine/base/type.h"
-
-#include "engine/render/builtin_shaders.h"
-
 #include "engine/base/errors.h"
+#include "engine/base/type.h"
+#include "engine/render/builtin_shaders.h"
 #include "engine/scene/application.h"
 
 #include <map>
@@ -21,7 +19,8 @@ ShaderMap& Registry() {
     static bool ready = false;
     if (!std::exchange(ready, true)) {
         for (BuiltinShader& builtin : BuiltinShaders()) {
-            shaders[builtin.name] = Make<Shader>(builtin.name, std::move(builtin.passes), builtin.renderQueue);
+            shaders[builtin.name] =
+                Make<Shader>(builtin.name, std::move(builtin.passes), builtin.renderQueue, std::move(builtin.defaults));
         }
         Application::AtShutdown([] { Registry().clear(); });
     }
@@ -40,14 +39,15 @@ PropertyNames& Properties() {
 
 } // namespace
 
-Shader::Shader(std::string name, std::vector<ShaderPass> passes, int renderQueue)
-    : passes_(std::move(passes)), renderQueue_(renderQueue) {
+Shader::Shader(std::string name, std::vector<ShaderPass> passes, int renderQueue, PropertySheet defaults)
+    : passes_(std::move(passes)), renderQueue_(renderQueue), defaults_(std::move(defaults)) {
     if (passes_.empty()) throw ArgumentError("Shader \"{}\" has no pass", name);
     SetName(std::move(name));
 }
 
-Ref<Shader> Shader::Register(std::string name, std::vector<ShaderPass> passes, int renderQueue) {
-    const Ref<Shader> shader = Make<Shader>(name, std::move(passes), renderQueue);
+Ref<Shader> Shader::Register(std::string name, std::vector<ShaderPass> passes, int renderQueue,
+                             PropertySheet defaults) {
+    const Ref<Shader> shader = Make<Shader>(name, std::move(passes), renderQueue, std::move(defaults));
     Registry()[std::move(name)] = shader;
     return shader;
 }
@@ -58,7 +58,7 @@ Ref<Shader> Shader::Find(std::string_view name) {
     return found == shaders.end() ? nullptr : found->second;
 }
 
-int Shader::PropertyToId(std::string_view name) {
+int Shader::PropertyNumber(std::string_view name) {
     PropertyNames& properties = Properties();
     const auto [at, added] = properties.ids.try_emplace(std::string(name), static_cast<int>(properties.names.size()));
     if (added) properties.names.push_back(std::make_unique<std::string>(name));

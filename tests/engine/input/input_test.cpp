@@ -26,29 +26,29 @@ TEST(Input, FingerGoesThroughItsPhasesOneFrameEachAndTakesTheLowestFreeNumber) {
     Post(Kind::FingerDown, {50, 50}, 7002);
     StepFrames();
     EXPECT_THAT(Phases(), ElementsAre(TouchPhase::Began, TouchPhase::Began));
-    EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
-    EXPECT_EQ(Input::GetTouch(1).fingerId, 1);
+    EXPECT_EQ(Input::TouchAt(0).id, 0);
+    EXPECT_EQ(Input::TouchAt(1).id, 1);
     EXPECT_TRUE(Input::IsPointerHeld());
 
     Post(Kind::FingerMove, {15, 20}, 7001);
     Post(Kind::FingerMove, {18, 24}, 7001);
     StepFrames();
-    EXPECT_THAT(Phases(), ElementsAre(TouchPhase::Moved, TouchPhase::Stationary));
-    EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vector2(8, 4));
-    EXPECT_EQ(Input::GetTouch(0).previousPosition, Vector2(10, 20));
-    EXPECT_FLOAT_EQ(Input::GetTouch(0).deltaTime, Testing::kFrame);
+    EXPECT_THAT(Phases(), ElementsAre(TouchPhase::Moved, TouchPhase::Resting));
+    EXPECT_EQ(Input::TouchAt(0).delta, Vector2(8, 4));
+    EXPECT_EQ(Input::TouchAt(0).previousPosition, Vector2(10, 20));
+    EXPECT_FLOAT_EQ(Input::TouchAt(0).secondsSinceChange, Testing::kFrame);
 
     Post(Kind::FingerUp, {18, 24}, 7001);
     StepFrames();
-    EXPECT_THAT(Phases(), ElementsAre(TouchPhase::Ended, TouchPhase::Stationary));
-    EXPECT_FLOAT_EQ(Input::GetTouch(1).deltaTime, 2 * Testing::kFrame);
+    EXPECT_THAT(Phases(), ElementsAre(TouchPhase::Ended, TouchPhase::Resting));
+    EXPECT_FLOAT_EQ(Input::TouchAt(1).secondsSinceChange, 2 * Testing::kFrame);
 
     // The first number is free again.
     Post(Kind::FingerDown, {1, 1}, 7003);
     StepFrames();
-    EXPECT_THAT(Phases(), ElementsAre(TouchPhase::Stationary, TouchPhase::Began));
-    EXPECT_EQ(Input::GetTouch(1).fingerId, 0);
-    EXPECT_THROW(Input::GetTouch(2), IndexError);
+    EXPECT_THAT(Phases(), ElementsAre(TouchPhase::Resting, TouchPhase::Began));
+    EXPECT_EQ(Input::TouchAt(1).id, 0);
+    EXPECT_THROW(Input::TouchAt(2), IndexError);
 }
 
 TEST(Input, ATapBetweenTwoFramesStillShowsItsBeginningAndItsEnd) {
@@ -70,19 +70,19 @@ TEST(Input, LeftMouseButtonIsATouchUnlessSwitchedOffAndButtonsReportOneFramePres
     Post(Kind::MouseDown, {30, 40}, 0, 0);
     StepFrames();
     EXPECT_THAT(Phases(), ElementsAre(TouchPhase::Began));
-    EXPECT_TRUE(Input::GetMouseButtonDown(0));
-    EXPECT_TRUE(Input::GetMouseButton(0));
+    EXPECT_TRUE(Input::WasButtonPressed(0));
+    EXPECT_TRUE(Input::IsButtonHeld(0));
     EXPECT_EQ(Input::MousePosition(), Vector2(30, 40));
 
     Post(Kind::MouseMove, {35, 40});
     StepFrames();
     EXPECT_THAT(Phases(), ElementsAre(TouchPhase::Moved));
-    EXPECT_FALSE(Input::GetMouseButtonDown(0));
+    EXPECT_FALSE(Input::WasButtonPressed(0));
 
     Post(Kind::MouseUp, {35, 40}, 0, 0);
     StepFrames();
     EXPECT_THAT(Phases(), ElementsAre(TouchPhase::Ended));
-    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_TRUE(Input::WasButtonReleased(0));
     EXPECT_FALSE(Input::IsPointerHeld());
 
     Input::SetMouseMakesTouches(false);
@@ -90,7 +90,7 @@ TEST(Input, LeftMouseButtonIsATouchUnlessSwitchedOffAndButtonsReportOneFramePres
     Post(Kind::MouseDown, {1, 1}, 0, 1);
     StepFrames();
     EXPECT_TRUE(Input::Touches().empty());
-    EXPECT_TRUE(Input::GetMouseButtonDown(1));
+    EXPECT_TRUE(Input::WasButtonPressed(1));
 }
 
 TEST(Input, WheelMakesTwoTouchesThatSpreadByTheNotchesAndLiftAfterAQuietFrame) {
@@ -98,17 +98,17 @@ TEST(Input, WheelMakesTwoTouchesThatSpreadByTheNotchesAndLiftAfterAQuietFrame) {
     Input::Post({Kind::Wheel, 0, {}, 0, 2});
     StepFrames();
     ASSERT_THAT(Phases(), ElementsAre(TouchPhase::Began, TouchPhase::Began));
-    EXPECT_EQ(Input::GetTouch(0).position, Vector2(300, 300));
-    EXPECT_EQ(Input::GetTouch(1).position, Vector2(500, 300));
+    EXPECT_EQ(Input::TouchAt(0).position, Vector2(300, 300));
+    EXPECT_EQ(Input::TouchAt(1).position, Vector2(500, 300));
 
     StepFrames();
     ASSERT_THAT(Phases(), ElementsAre(TouchPhase::Moved, TouchPhase::Moved));
-    const float spread = Input::GetTouch(1).position.x - Input::GetTouch(0).position.x;
+    const float spread = Input::TouchAt(1).position.x - Input::TouchAt(0).position.x;
     EXPECT_FLOAT_EQ(spread, 200 * Input::kPinchStep * Input::kPinchStep);
 
     Input::Post({Kind::Wheel, 0, {}, 0, -1});
     StepFrames();
-    EXPECT_FLOAT_EQ(Input::GetTouch(1).position.x - Input::GetTouch(0).position.x, spread / Input::kPinchStep);
+    EXPECT_FLOAT_EQ(Input::TouchAt(1).position.x - Input::TouchAt(0).position.x, spread / Input::kPinchStep);
 
     StepFrames();
     EXPECT_THAT(Phases(), ElementsAre(TouchPhase::Ended, TouchPhase::Ended));
@@ -125,7 +125,7 @@ TEST(Input, LosingThePointerCancelsEveryTouchAndPollerRunsFirst) {
     EXPECT_THAT(Phases(), ElementsAre(TouchPhase::Began));
     Input::Post({Kind::CancelAll});
     StepFrames();
-    EXPECT_THAT(Phases(), ElementsAre(TouchPhase::Canceled));
+    EXPECT_THAT(Phases(), ElementsAre(TouchPhase::Cancelled));
     StepFrames();
     EXPECT_TRUE(Input::Touches().empty());
     EXPECT_EQ(polls, 3);
@@ -135,13 +135,13 @@ TEST(Input, LosingThePointerCancelsEveryTouchAndPollerRunsFirst) {
 TEST(Input, EscapeKeyIsHeldAndPressedForOneFrame) {
     Input::Post({Kind::KeyDown});
     StepFrames();
-    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
-    EXPECT_TRUE(Input::GetKey(KeyCode::Escape));
+    EXPECT_TRUE(Input::WasKeyPressed(Key::Escape));
+    EXPECT_TRUE(Input::IsKeyHeld(Key::Escape));
     Input::Post({Kind::KeyUp});
     StepFrames();
-    EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
-    EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
-    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
+    EXPECT_TRUE(Input::WasKeyReleased(Key::Escape));
+    EXPECT_FALSE(Input::IsKeyHeld(Key::Escape));
+    EXPECT_FALSE(Input::WasKeyPressed(Key::Escape));
 }
 
 } // namespace

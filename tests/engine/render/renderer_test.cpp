@@ -31,11 +31,11 @@ protected:
         material->SetName("unlit");
     }
 
-    Ref<Camera> NewCamera(const char* name, float depth = 0) {
+    Ref<Camera> NewCamera(const char* name, float order = 0) {
         const Ref<SceneObject> object = SceneObject::New(name);
         object->GetTransform()->SetPosition({0, 0, -10});
         const Ref<Camera> camera = object->AddComponent<Camera>();
-        camera->depth = depth;
+        camera->order = order;
         return camera;
     }
 
@@ -54,15 +54,15 @@ protected:
 
 TEST_F(RendererTest, EachCameraDrawsTheQueuedDrawsOfItsLayersOnceAFrame) {
     const Ref<Camera> world = NewCamera("world");
-    world->cullingMask = 1 << 0;
+    world->layerMask = 1 << 0;
     const Ref<Camera> ui = NewCamera("ui", 1);
-    ui->cullingMask = 1 << 5;
-    ui->clearFlags = CameraClearFlags::Depth;
+    ui->layerMask = 1 << 5;
+    ui->clear = CameraClear::Depth;
 
-    Graphics::DrawMesh(quad, Matrix4(1), material, {.layer = 0});
-    Graphics::DrawMesh(quad, Matrix4(1), material, {.layer = 5});
-    Graphics::DrawMesh(quad, Matrix4(1), material, {.layer = 5});
-    Graphics::DrawMesh(quad, Matrix4(1), material, {.layer = 0, .camera = ui.Get()});
+    Graphics::Draw(quad, Matrix4(1), material, {.layer = 0});
+    Graphics::Draw(quad, Matrix4(1), material, {.layer = 5});
+    Graphics::Draw(quad, Matrix4(1), material, {.layer = 5});
+    Graphics::Draw(quad, Matrix4(1), material, {.layer = 0, .camera = ui.Get()});
     StepFrames();
 
     const std::vector<Command>& frame = device->LastFrame();
@@ -89,11 +89,11 @@ TEST_F(RendererTest, InstancedDrawIsOneBatchUpToTheDeviceLimitAndSplitsItsVector
     PropertyBlock block;
     block.SetVectorArray("_Values", values);
 
-    Graphics::DrawMeshInstanced(quad, 0, material, std::span(matrices).first(100), &block);
+    Graphics::DrawInstanced(quad, 0, material, std::span(matrices).first(100), &block);
     StepFrames();
     EXPECT_THAT(device->Draws(), ElementsAre(Field(&Command::instances, 100)));
 
-    Graphics::DrawMeshInstanced(quad, 0, material, matrices, &block);
+    Graphics::DrawInstanced(quad, 0, material, matrices, &block);
     StepFrames();
     EXPECT_THAT(device->Draws(), ElementsAre(Field(&Command::instances, 100), Field(&Command::instances, 100),
                                              Field(&Command::instances, 50)));
@@ -118,7 +118,7 @@ TEST_F(RendererTest, DrawsKeepThePropertiesTheyWereQueuedWith) {
     for (float value : {1.0F, 2.0F}) {
         block.Clear();
         block.SetVectorArray("_Values", {Vector4(value)});
-        Graphics::DrawMesh(quad, Matrix4(1), material, {}, 0, &block);
+        Graphics::Draw(quad, Matrix4(1), material, {}, 0, &block);
     }
     block.SetVectorArray("_Values", {Vector4(9)});
     StepFrames();
@@ -127,44 +127,44 @@ TEST_F(RendererTest, DrawsKeepThePropertiesTheyWereQueuedWith) {
 
 TEST_F(RendererTest, IndirectDrawReadsItsInstanceCountFromTheArguments) {
     const Ref<Camera> camera = NewCamera("camera");
-    const Ref<GraphicsBuffer> arguments = Make<GraphicsBuffer>(GraphicsBuffer::Target::IndirectArguments, 5, 4);
+    const Ref<GraphicsBuffer> arguments = Make<GraphicsBuffer>(GraphicsBuffer::Kind::IndirectArguments, 5, 4);
     arguments->SetData(std::vector<std::uint32_t>{6, 4000, 0, 0, 0});
-    Graphics::DrawMeshInstancedIndirect(quad, 0, material, arguments);
+    Graphics::DrawIndirect(quad, 0, material, arguments);
     StepFrames();
     EXPECT_THAT(device->Draws(),
                 ElementsAre(testing::AllOf(Field(&Command::instances, 4000), Field(&Command::indirect, true))));
 
-    const Ref<GraphicsBuffer> structured = Make<GraphicsBuffer>(GraphicsBuffer::Target::Structured, 5, 4);
-    EXPECT_THROW(Graphics::DrawMeshInstancedIndirect(quad, 0, material, structured), ArgumentError);
-    EXPECT_THROW(Graphics::DrawMeshInstancedIndirect(quad, 0, material, arguments, 4), ArgumentError);
+    const Ref<GraphicsBuffer> structured = Make<GraphicsBuffer>(GraphicsBuffer::Kind::Storage, 5, 4);
+    EXPECT_THROW(Graphics::DrawIndirect(quad, 0, material, structured), ArgumentError);
+    EXPECT_THROW(Graphics::DrawIndirect(quad, 0, material, arguments, 4), ArgumentError);
 }
 
 TEST_F(RendererTest, OpaqueQueueDrawsBeforeTransparentWhateverTheOrderOfQueuing) {
     const Ref<Camera> camera = NewCamera("camera");
     const Ref<Material> opaque = Make<Material>(Shader::Find("Engine/Copy"));
     opaque->SetName("opaque");
-    Graphics::DrawMesh(quad, Matrix4(1), material);
-    Graphics::DrawMesh(quad, Matrix4(1), opaque);
+    Graphics::Draw(quad, Matrix4(1), material);
+    Graphics::Draw(quad, Matrix4(1), opaque);
     StepFrames();
     EXPECT_THAT(device->Draws(), ElementsAre(Field(&Command::material, "opaque"), Field(&Command::material, "unlit")));
 }
 
 TEST_F(RendererTest, OverlayCamerasDrawOnlyInTheStackOfABaseCameraAfterIt) {
     const Ref<Camera> base = NewCamera("base");
-    base->cullingMask = 1;
-    base->targetTexture = Make<RenderTexture>(64, 64, 24);
-    base->targetTexture->SetName("picture");
+    base->layerMask = 1;
+    base->target = Make<RenderTexture>(64, 64, 24);
+    base->target->SetName("picture");
     const Ref<Camera> overlay = NewCamera("overlay");
-    overlay->renderType = CameraRenderType::Overlay;
-    overlay->cullingMask = 1 << 5;
+    overlay->role = CameraRole::Overlay;
+    overlay->layerMask = 1 << 5;
     overlay->orthographic = true;
-    Graphics::DrawMesh(quad, Matrix4(1), material, {.layer = 5});
+    Graphics::Draw(quad, Matrix4(1), material, {.layer = 5});
     StepFrames();
     EXPECT_THAT(Targets(), ElementsAre("picture"));
     EXPECT_TRUE(device->Draws().empty());
 
-    base->AddToStack(overlay);
-    Graphics::DrawMesh(quad, Matrix4(1), material, {.layer = 5});
+    base->AddOverlay(overlay);
+    Graphics::Draw(quad, Matrix4(1), material, {.layer = 5});
     StepFrames();
     EXPECT_THAT(Targets(), ElementsAre("picture", "picture"));
     ASSERT_EQ(device->Draws().size(), 1U);
@@ -176,9 +176,9 @@ TEST_F(RendererTest, OverlayCamerasDrawOnlyInTheStackOfABaseCameraAfterIt) {
 
 /// Copies the camera's picture through every pass of its material, as a blur would.
 struct Effect : SceneComponent, PostRenderHook {
-    void OnRenderImage(const Ref<RenderTexture>& source, const Ref<RenderTexture>& destination) override {
+    void OnPicture(const Ref<RenderTexture>& source, const Ref<RenderTexture>& destination) override {
         sizes.emplace_back(source->Width(), source->Height());
-        Graphics::Blit(source, destination, effect);
+        Graphics::Copy(source, destination, effect);
     }
     Ref<Material> effect;
     std::vector<Vector2Int> sizes;
@@ -188,11 +188,11 @@ TEST_F(RendererTest, PostRenderHookTakesTheCameraPictureAndCopiesItThroughItsPas
     const Ref<Shader> twoPasses = Shader::Register(
         "Test/TwoPasses", {Shader::Find("Engine/Copy")->Pass(0), Shader::Find("Engine/Copy")->Pass(0)});
     const Ref<Camera> camera = NewCamera("camera");
-    camera->rect = {0, 0, 0.5F, 1};
+    camera->viewport = {0, 0, 0.5F, 1};
     const Ref<Effect> effect = camera->Owner()->AddComponent<Effect>();
     effect->effect = Make<Material>(twoPasses);
     effect->effect->SetName("effect");
-    Graphics::DrawMesh(quad, Matrix4(1), material);
+    Graphics::Draw(quad, Matrix4(1), material);
     StepFrames();
 
     EXPECT_THAT(effect->sizes, ElementsAre(Vector2Int(160, 240)));
@@ -210,12 +210,29 @@ TEST_F(RendererTest, PostRenderHookTakesTheCameraPictureAndCopiesItThroughItsPas
     EXPECT_THAT(Targets(), ElementsAre("screen"));
 }
 
+struct FailingEffect : SceneComponent, PostRenderHook {
+    void OnPicture(const Ref<RenderTexture>&, const Ref<RenderTexture>&) override {
+        throw InvalidOperationError("no effect today");
+    }
+};
+
+TEST_F(RendererTest, HookThatFailsIsLoggedAndItsPicturesGoBackToThePool) {
+    const Ref<Camera> camera = NewCamera("camera");
+    camera->Owner()->AddComponent<FailingEffect>();
+    camera->Owner()->AddComponent<Effect>()->effect = material;
+    Testing::LogCapture log;
+    StepFrames(2);
+    EXPECT_THAT(log.Errors(), ElementsAre("no effect today", "no effect today"));
+    EXPECT_EQ(RenderTexture::TemporariesInUse(), 0);
+    EXPECT_EQ(RenderTexture::TemporariesKept(), 2);
+}
+
 TEST_F(RendererTest, WithoutScreenOutputOnlyTexturesAndHookedCamerasDrawUntilACaptureIsAsked) {
     Graphics::SetScreenOutput(false);
     const Ref<Camera> screen = NewCamera("screen");
     const Ref<Camera> picture = NewCamera("picture");
-    picture->targetTexture = Make<RenderTexture>(8, 8);
-    picture->targetTexture->SetName("picture");
+    picture->target = Make<RenderTexture>(8, 8);
+    picture->target->SetName("picture");
     StepFrames();
     EXPECT_THAT(Targets(), ElementsAre("picture"));
 
@@ -233,18 +250,18 @@ TEST_F(RendererTest, WithoutScreenOutputOnlyTexturesAndHookedCamerasDrawUntilACa
 TEST_F(RendererTest, DrawsOfDestroyedThingsAreDropped) {
     const Ref<Camera> camera = NewCamera("camera");
     const Ref<Material> doomed = Make<Material>(*material);
-    Graphics::DrawMesh(quad, Matrix4(1), doomed);
-    Graphics::DrawMesh(quad, Matrix4(1), material);
+    Graphics::Draw(quad, Matrix4(1), doomed);
+    Graphics::Draw(quad, Matrix4(1), material);
     DestroyImmediate(doomed);
     StepFrames();
     EXPECT_EQ(device->Draws().size(), 1U);
 }
 
 TEST(RenderTexturePool, ReusesAReleasedTextureOfTheSameKindAndDropsOneLeftUnused) {
-    const Ref<RenderTexture> first = RenderTexture::GetTemporary(64, 32);
+    const Ref<RenderTexture> first = RenderTexture::Temporary(64, 32);
     RenderTexture::ReleaseTemporary(first);
-    EXPECT_EQ(RenderTexture::GetTemporary(64, 32), first);
-    const Ref<RenderTexture> other = RenderTexture::GetTemporary(64, 32, 24);
+    EXPECT_EQ(RenderTexture::Temporary(64, 32), first);
+    const Ref<RenderTexture> other = RenderTexture::Temporary(64, 32, 24);
     EXPECT_NE(other, first);
     EXPECT_EQ(RenderTexture::TemporariesInUse(), 2);
 
