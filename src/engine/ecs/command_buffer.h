@@ -144,8 +144,7 @@ private:
         }
     }
 
-    template <Component T>
-        requires(kComponentKind<T> == ComponentKind::Value || kComponentKind<T> == ComponentKind::State)
+    template <StoredComponent T>
     void SetComponent(int sortKey, Entity entity, const T& value) {
         Record({Op::Set, ComponentId<T>(), sortKey, 0, entity, {}, sizeof(T), nullptr}, &value);
     }
@@ -155,8 +154,7 @@ private:
         Record({Op::Remove, ComponentId<T>(), sortKey, 0, entity, {}, 0, nullptr}, nullptr);
     }
 
-    template <Component T>
-        requires(kComponentKind<T> == ComponentKind::Buffer)
+    template <BufferComponent T>
     void AppendToBuffer(int sortKey, Entity entity, const T& element) {
         Record({Op::Append, ComponentId<T>(), sortKey, 0, entity, {}, sizeof(T), nullptr}, &element);
     }
