@@ -274,7 +274,7 @@ public:
     int Count() const;
     bool IsEmpty() const { return Count() == 0; }
 
-    /// Whether an entity matches, leaving the filter aside: the test that decides whether a system runs.
+    /// Whether no entity matches, leaving the filter aside: the test that decides whether a system runs.
     bool IsEmptyIgnoringFilter() const;
 
     /// Keeps only the entities whose shared component of type `T` equals `value`, beside the filters on other types.
