@@ -30,8 +30,7 @@ void CopyBuffer(const BufferHeader& from, BufferHeader& to, std::size_t elementS
 
 /// The growable array of one entity's buffer component of element `T`: a view that is good until the next structural
 /// change of the world. One thread at a time may change one entity's buffer. Indexing is checked.
-template <class T>
-    requires(kComponentKind<T> == ComponentKind::Buffer)
+template <BufferComponent T>
 class Buffer {
 public:
     explicit Buffer(BufferHeader* header = nullptr) : header_(header) {}

@@ -27,7 +27,9 @@ std::unique_ptr<SharedTableBase> MakeSharedTable();
 /// or, through a `ParallelWriter`, from the bodies of parallel loops. Playback takes the commands by sort key (the
 /// recording entity's query index), then by the loop that recorded them, then in recording order, so the result does
 /// not depend on which worker recorded what. A command aimed at an entity that is gone by then is skipped; adding a
-/// component that is present sets it; a command that fails is logged and the rest go on.
+/// component that is present sets it; a command that fails is logged and the rest go on. The order holds for any
+/// number of workers when, within one loop, each sort key comes from one body call: the entity's own query index.
+/// Only the main thread and the job workers record.
 ///
 /// An entity that the buffer creates can be the target of its later commands (same sort key, same loop), but not the
 /// value of a component field: such a field would hold the placeholder. Component values are copied as bytes at
@@ -144,8 +146,7 @@ private:
         }
     }
 
-    template <Component T>
-        requires(kComponentKind<T> == ComponentKind::Value || kComponentKind<T> == ComponentKind::State)
+    template <StoredComponent T>
     void SetComponent(int sortKey, Entity entity, const T& value) {
         Record({Op::Set, ComponentId<T>(), sortKey, 0, entity, {}, sizeof(T), nullptr}, &value);
     }
@@ -155,8 +156,7 @@ private:
         Record({Op::Remove, ComponentId<T>(), sortKey, 0, entity, {}, 0, nullptr}, nullptr);
     }
 
-    template <Component T>
-        requires(kComponentKind<T> == ComponentKind::Buffer)
+    template <BufferComponent T>
     void AppendToBuffer(int sortKey, Entity entity, const T& element) {
         Record({Op::Append, ComponentId<T>(), sortKey, 0, entity, {}, sizeof(T), nullptr}, &element);
     }

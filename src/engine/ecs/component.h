@@ -43,6 +43,19 @@ concept Component = std::is_class_v<T> && std::default_initializable<T> &&
     (kComponentKind<T> == ComponentKind::Shared ? std::copyable<T> && std::equality_comparable<T>
                                                 : std::is_trivially_copyable_v<T>);
 
+/// A component with a record per entity: a value or a state.
+template <class T>
+concept StoredComponent = Component<T> &&
+    (kComponentKind<T> == ComponentKind::Value || kComponentKind<T> == ComponentKind::State);
+
+template <class T>
+concept BufferComponent = Component<T> && kComponentKind<T>
+== ComponentKind::Buffer;
+
+template <class T>
+concept SharedComponent = Component<T> && kComponentKind<T>
+== ComponentKind::Shared;
+
 /// What the world knows of a component type. Each type gets one when it is first used, from any thread; the numbers
 /// are dense, for tables indexed by type.
 struct ComponentInfo {

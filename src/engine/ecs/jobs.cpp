@@ -85,12 +85,18 @@ public:
         // The loop lives on the caller's stack. A worker that joins from now on finds no loop; one that joined
         // earlier is counted in `busy_`.
         current_.store(nullptr);
-        while (busy_.load() != 0) CpuRelax();
+        for (int spin = 0; busy_.load() != 0; ++spin) {
+            if (spin < kSpins) {
+                CpuRelax();
+            } else {
+                std::this_thread::yield();
+            }
+        }
     }
 
 private:
-    /// How long a worker spins for the next loop before it sleeps, in pauses: some tens of microseconds.
-    static constexpr int kSpins = 20000;
+    /// How long a thread spins before it sleeps or yields, in pauses: some tens of microseconds.
+    static constexpr int kSpins = 2000;
 
     void Stop() {
         {

@@ -6,8 +6,7 @@ namespace Engine {
 
 /// Reads (and, for the entity a body works on, writes) one component type of any entity, from any thread, while no
 /// structural change happens. Good for one frame.
-template <Component T>
-    requires(kComponentKind<T> == ComponentKind::Value || kComponentKind<T> == ComponentKind::State)
+template <StoredComponent T>
 class ComponentLookup {
 public:
     explicit ComponentLookup(const World& world);
@@ -25,8 +24,7 @@ private:
 };
 
 /// The same for buffers.
-template <Component T>
-    requires(kComponentKind<T> == ComponentKind::Buffer)
+template <BufferComponent T>
 class BufferLookup {
 public:
     explicit BufferLookup(const World& world) : world_(&world) {}
@@ -40,14 +38,12 @@ private:
     const World* world_;
 };
 
-template <Component T>
-    requires(kComponentKind<T> == ComponentKind::Value || kComponentKind<T> == ComponentKind::State)
+template <StoredComponent T>
 ComponentLookup<T>::ComponentLookup(const World& world) : world_(&world) {
     (void)ComponentId<T>();
 }
 
-template <Component T>
-    requires(kComponentKind<T> == ComponentKind::Value || kComponentKind<T> == ComponentKind::State)
+template <StoredComponent T>
 T* ComponentLookup<T>::TryGet(Entity entity) const {
     const Detail::EntitySlot* slot = world_->Slot(entity);
     if (!slot) return nullptr;
@@ -55,8 +51,7 @@ T* ComponentLookup<T>::TryGet(Entity entity) const {
     return column ? column + slot->row : nullptr;
 }
 
-template <Component T>
-    requires(kComponentKind<T> == ComponentKind::Value || kComponentKind<T> == ComponentKind::State)
+template <StoredComponent T>
 T& ComponentLookup<T>::operator[](Entity entity) const {
     T* found = TryGet(entity);
     if (!found) {
@@ -65,14 +60,12 @@ T& ComponentLookup<T>::operator[](Entity entity) const {
     return *found;
 }
 
-template <Component T>
-    requires(kComponentKind<T> == ComponentKind::Buffer)
+template <BufferComponent T>
 bool BufferLookup<T>::Has(Entity entity) const {
     return world_->ComponentAddress(entity, ComponentId<T>()) != nullptr;
 }
 
-template <Component T>
-    requires(kComponentKind<T> == ComponentKind::Buffer)
+template <BufferComponent T>
 Buffer<T> BufferLookup<T>::operator[](Entity entity) const {
     std::byte* header = world_->ComponentAddress(entity, ComponentId<T>());
     if (!header) {

@@ -145,8 +145,7 @@ public:
         return Buffer<T>(RequiredColumn<BufferHeader>(ComponentId<T>()) + i);
     }
 
-    template <Component T>
-        requires(kComponentKind<T> == ComponentKind::Shared)
+    template <SharedComponent T>
     const T& Shared() const {
         const int type = ComponentId<T>();
         const int value = archetype_->SharedValue(type);
@@ -191,22 +190,19 @@ struct EachParam<int> {
     static int Get(int first, int row) { return first + row; }
 };
 
-template <class T>
-    requires(kComponentKind<T> == ComponentKind::Value || kComponentKind<T> == ComponentKind::State)
+template <StoredComponent T>
 struct EachParam<T&> {
     static T* Bind(const Slice& slice) { return slice.RequiredColumn<T>(); }
     static T& Get(T* column, int row) { return column[row]; }
 };
 
-template <class T>
-    requires(kComponentKind<T> == ComponentKind::Value || kComponentKind<T> == ComponentKind::State)
+template <StoredComponent T>
 struct EachParam<const T&> {
     static const T* Bind(const Slice& slice) { return slice.RequiredColumn<T>(); }
     static const T& Get(const T* column, int row) { return column[row]; }
 };
 
-template <class T>
-    requires(kComponentKind<T> == ComponentKind::Shared)
+template <SharedComponent T>
 struct EachParam<const T&> {
     static const T* Bind(const Slice& slice) { return &slice.Shared<T>(); }
     static const T& Get(const T* value, int) { return *value; }
@@ -278,12 +274,11 @@ public:
     int Count() const;
     bool IsEmpty() const { return Count() == 0; }
 
-    /// Whether an entity matches, leaving the filter aside: the test that decides whether a system runs.
+    /// Whether no entity matches, leaving the filter aside: the test that decides whether a system runs.
     bool IsEmptyIgnoringFilter() const;
 
     /// Keeps only the entities whose shared component of type `T` equals `value`, beside the filters on other types.
-    template <Component T>
-        requires(kComponentKind<T> == ComponentKind::Shared)
+    template <SharedComponent T>
     void SetFilter(const T& value) {
         SetFilterIndex(ComponentId<T>(), Detail::InternSharedValue(*Walkable().world, ComponentId<T>(), &value,
                                                                    &Detail::MakeSharedTable<T>));

@@ -28,11 +28,9 @@ struct EntitySlot {
 
 } // namespace Detail
 
-template <Component T>
-    requires(kComponentKind<T> == ComponentKind::Value || kComponentKind<T> == ComponentKind::State)
+template <StoredComponent T>
 class ComponentLookup;
-template <Component T>
-    requires(kComponentKind<T> == ComponentKind::Buffer)
+template <BufferComponent T>
 class BufferLookup;
 
 /// Entities and the systems that work on them. Entities live in archetypes (see `Archetype`); systems in groups: the
@@ -103,17 +101,16 @@ public:
     }
 
     /// Throws `InvalidOperationError` when the entity lacks the component.
-    template <Component T>
-        requires(kComponentKind<T> == ComponentKind::Value || kComponentKind<T> == ComponentKind::State)
+    template <StoredComponent T>
     void SetComponent(Entity entity, const T& value) {
         *static_cast<T*>(RequiredComponent(entity, ComponentId<T>())) = value;
     }
 
     /// Throws `InvalidOperationError` when the entity lacks the component.
-    template <Component T>
-        requires(kComponentKind<T> == ComponentKind::Value || kComponentKind<T> == ComponentKind::State)
-    T GetComponent(Entity entity)
-    const { return *static_cast<const T*>(RequiredComponent(entity, ComponentId<T>())); }
+    template <StoredComponent T>
+    T GetComponent(Entity entity) const {
+        return *static_cast<const T*>(RequiredComponent(entity, ComponentId<T>()));
+    }
 
     /// Does nothing when the entity lacks it.
     template <Component T>
@@ -121,28 +118,27 @@ public:
         RemoveComponentRaw(entity, ComponentId<T>());
     }
 
-    template <Component T>
-        requires(kComponentKind<T> == ComponentKind::Buffer)
+    template <BufferComponent T>
     Buffer<T> AddBuffer(Entity entity) {
         AddComponent<T>(entity);
         return GetBuffer<T>(entity);
     }
 
     /// Throws `InvalidOperationError` when the entity lacks the buffer.
-    template <Component T>
-        requires(kComponentKind<T> == ComponentKind::Buffer)
-    Buffer<T> GetBuffer(Entity entity)
-    const { return Buffer<T>(static_cast<BufferHeader*>(RequiredComponent(entity, ComponentId<T>()))); }
+    template <BufferComponent T>
+    Buffer<T> GetBuffer(Entity entity) const {
+        return Buffer<T>(static_cast<BufferHeader*>(RequiredComponent(entity, ComponentId<T>())));
+    }
 
     /// Throws `InvalidOperationError` when the entity lacks it.
-    template <Component T>
-        requires(kComponentKind<T> == ComponentKind::Shared)
-    const T& GetShared(Entity entity) const { return *static_cast<const T*>(SharedAddress(entity, ComponentId<T>())); }
+    template <SharedComponent T>
+    const T& GetShared(Entity entity) const {
+        return *static_cast<const T*>(SharedAddress(entity, ComponentId<T>()));
+    }
 
     /// The shared values that the world holds: the default value first, then those that some entity carries now, in
     /// the order the world first saw them.
-    template <Component T>
-        requires(kComponentKind<T> == ComponentKind::Shared)
+    template <SharedComponent T>
     void GetSharedValues(std::vector<T>& values) const {
         values.clear();
         values.emplace_back();
