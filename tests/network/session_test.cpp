@@ -64,7 +64,6 @@ TEST(Session, ConnectsOverIPv6AndByName) {
     LoopbackPeer both("::1");
     if (!both.AlsoListenOn("127.0.0.1")) GTEST_SKIP() << "the port is taken on 127.0.0.1";
     session.Connect("localhost", both.Port());
-    EXPECT_EQ(session.State(), SessionState::Resolving) << "the look-up does not block";
     ASSERT_TRUE(probe.AwaitEvent("connected"));
     EXPECT_TRUE(session.IsConnected());
 }

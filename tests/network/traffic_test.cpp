@@ -74,6 +74,17 @@ TEST_F(Connected, CarriesTheEmptyAndTheLargestBodyBothWays) {
     session.LuaByteSender().Send(0, "");
 }
 
+// Sending on towards a peer that has gone is an error of the connection, reported at the next update, and never a
+// signal that ends the process.
+TEST_F(Connected, WritingToAPeerThatHasGoneIsAReportedError) {
+    connection->Reset();
+    const std::string body(1 << 20, 'w');
+    // The session learns of the loss only in its update, so until then it keeps sending into the dead socket.
+    for (int i = 0; i < 8; ++i) session.LuaByteSender().Send(0, body);
+    ASSERT_TRUE(probe.AwaitEvent("lost"));
+    EXPECT_EQ(session.State(), SessionState::Disconnected);
+}
+
 // A length outside 0 to 8,396,799 ends the connection; the frames before it are still delivered, after the loss.
 TEST(Framing, ALengthOutOfRangeEndsTheConnection) {
     for (const std::int32_t length : {-1, 8'396'800}) {
