@@ -119,6 +119,16 @@ TEST_F(ClassesTest, AScriptCannotFreeAnObjectByHand) {
     EXPECT_EQ(item->hp, 10);
 }
 
+// Getters and setters check their instance as methods do, also when a script reaches them with another value.
+TEST_F(ClassesTest, AVariableChecksItsInstance) {
+    Run("index, newindex = debug.getmetatable(item).__index, debug.getmetatable(item).__newindex");
+    EXPECT_EQ(ErrorOf("index(42, 'Hp')"), "pell.ruk.Item expected, got number");
+    EXPECT_EQ(ErrorOf("index(pell.ruk.Note.New(), 'Hp')"), "pell.ruk.Item expected, got pell.ruk.Note");
+    EXPECT_EQ(ErrorOf("newindex({}, 'Hp', 3)"), "pell.ruk.Item expected, got table");
+    EXPECT_EQ(ErrorOf("newindex(nil, 'Hp', 3)"), "attempt to index Hp on a nil value");
+    EXPECT_EQ(Eval("index(weapon, 'Hp')"), "10");
+}
+
 TEST_F(ClassesTest, ArgumentsAreCheckedAndCounted) {
     struct Case {
         const char* code;
