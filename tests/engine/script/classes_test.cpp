@@ -161,6 +161,17 @@ TEST_F(ClassesTest, OverloadsAreChosenByCountAndThenByKind) {
     EXPECT_EQ(Eval("pell.ruk.Note.New(3, 'c').text"), "c");
 }
 
+TEST_F(ClassesTest, AnOutParameterIsCountedNotReadAndPushedAfterTheResult) {
+    Globals().Library("Parse").Function("Split", [](const std::string& text, Out<std::string>& rest) {
+        const auto space = text.find(' ');
+        rest.value = space == std::string::npos ? "" : text.substr(space + 1);
+        return text.substr(0, space);
+    });
+    Run("head, rest = Parse.Split('one two three', nil)");
+    EXPECT_EQ(Eval("head .. '|' .. rest"), "one|two three");
+    EXPECT_EQ(ErrorOf("Parse.Split('one')"), "no overload for method takes '1' arguments");
+}
+
 TEST_F(ClassesTest, NumbersAreCutTowardZero) {
     EXPECT_EQ(Eval("item:Twice(2.9)"), "4");
     EXPECT_EQ(Eval("item:Twice(-2.9)"), "-4");
