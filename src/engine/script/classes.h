@@ -131,6 +131,7 @@ inline void PushReference(lua_State* state, int reference) {
 /// Pushes a copy of a value in a box of its `Holding::Value` class.
 template <class T>
 void PushValue(lua_State* state, const ClassInfo& type, T value) {
+    static_assert(alignof(T) <= alignof(double), "the interpreter aligns userdata as a double");
     constexpr std::size_t offset = (sizeof(Box) + alignof(T) - 1) / alignof(T) * alignof(T);
     void* block = lua_newuserdata(state, offset + sizeof(T));
     Box* box = new (block) Box{&type};

@@ -41,7 +41,11 @@ int KeepTraceback(lua_State* state) {
         lua_pushfstring(state, "(error object is a %s value)", luaL_typename(state, 1));
         lua_replace(state, 1);
     }
-    LuaState::Of(state).SetTraceback(Traceback(state, 1));
+    try {
+        LuaState::Of(state).SetTraceback(Traceback(state, 1));
+    } catch (...) {
+        // No exception may cross the interpreter's frames; the error goes on without its stack.
+    }
     return 1;
 }
 

@@ -241,6 +241,13 @@ struct Stack<ScriptTable> {
     }
 };
 
+/// An out-parameter of a bound function: it counts as an argument whose value is not read, and its value is pushed
+/// after the result. The function takes it as `Out<T>&`.
+template <class T>
+struct Out {
+    T value{};
+};
+
 /// The type that a parameter is read as, before it binds to the parameter.
 template <class Parameter>
 using Plain = std::remove_cvref_t<Parameter>;

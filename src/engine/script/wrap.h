@@ -64,6 +64,36 @@ struct Rest<Types<First, Tail...>> {
     using Type = Types<Tail...>;
 };
 
+/// How one parameter is read: with the checked conversion, but for an out-parameter, which is not read and whose
+/// value is pushed after the result.
+template <class Parameter>
+struct Argument {
+    using Type = decltype(Stack<Plain<Parameter>>::Read(nullptr, 0));
+    static constexpr bool kOut = false;
+    static bool Test(lua_State* state, int index) { return Stack<Plain<Parameter>>::Test(state, index); }
+    static Type Read(lua_State* state, int index) { return Stack<Plain<Parameter>>::Read(state, index); }
+    static decltype(auto) Pass(Type& value) {
+        if constexpr (std::is_lvalue_reference_v<Type>) {
+            return static_cast<Type>(value);
+        } else {
+            return std::move(value);
+        }
+    }
+    static int PushOut(lua_State*, const Type&) { return 0; }
+};
+
+template <class T>
+struct Argument<Out<T>&> {
+    using Type = Out<T>;
+    static bool Test(lua_State*, int) { return true; }
+    static Type Read(lua_State*, int) { return {}; }
+    static Out<T>& Pass(Type& value) { return value; }
+    static int PushOut(lua_State* state, const Type& out) {
+        Stack<Plain<T>>::Push(state, out.value);
+        return 1;
+    }
+};
+
 /// How a script calls one native callable: `Self` is the bound class for an instance method, void for a function.
 /// A member function takes the instance; another callable given as a method takes it as its first parameter.
 template <class Self, class F>
@@ -89,7 +119,7 @@ private:
     template <class... A>
     static bool TestAll([[maybe_unused]] lua_State* state, Types<A...>) {
         [[maybe_unused]] int index = kFirst;
-        return (Stack<Plain<A>>::Test(state, index++) && ...);
+        return (Argument<A>::Test(state, index++) && ...);
     }
 
     static decltype(auto) Instance(lua_State* state, const ClassInfo* self) {
@@ -105,22 +135,26 @@ private:
     static int CallWith(lua_State* state, const F& callable, [[maybe_unused]] const ClassInfo* self, Types<A...>,
                         std::index_sequence<I...>) {
         using R = typename Signature::Result;
+        // Braces read the arguments in their order.
+        std::tuple<typename Argument<A>::Type...> values{Argument<A>::Read(state, kFirst + static_cast<int>(I))...};
         const auto invoke = [&]() -> decltype(auto) {
             if constexpr (kInstance) {
                 decltype(auto) instance = Instance(state, self);
-                return std::invoke(callable, instance, Stack<Plain<A>>::Read(state, kFirst + static_cast<int>(I))...);
+                return std::invoke(callable, instance, Argument<A>::Pass(std::get<I>(values))...);
             } else {
-                return std::invoke(callable, Stack<Plain<A>>::Read(state, kFirst + static_cast<int>(I))...);
+                return std::invoke(callable, Argument<A>::Pass(std::get<I>(values))...);
             }
         };
+        int results = 0;
         if constexpr (std::is_void_v<R>) {
             invoke();
-            return 0;
         } else {
             decltype(auto) result = invoke();
             Stack<Plain<R>>::Push(state, result);
-            return 1;
+            results = 1;
         }
+        ((results += Argument<A>::PushOut(state, std::get<I>(values))), ...);
+        return results;
     }
 };
 

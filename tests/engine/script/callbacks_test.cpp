@@ -1,6 +1,8 @@
 #include "engine/scene/scene_object.h"
 #include "script_fixture.h"
 
+#include <thread>
+
 namespace Engine::Script {
 namespace {
 
@@ -179,6 +181,19 @@ TEST_F(CallbacksTest, ACallbackOutlivesItsStateAsAnError) {
         EXPECT_EQ(kept(2, 3), 5);
     }
     EXPECT_THROW(kept(2, 3), NullReferenceError);
+}
+
+TEST_F(CallbacksTest, ACallbackDroppedOnAnotherThreadIsReleasedOnTheMainThread) {
+    Run("function f(a, b) return a * b end");
+    lua_getglobal(L(), "f");
+    auto callback = Stack<Delegate<int(int, int)>>::Read(L(), -1);
+    lua_pop(L(), 1);
+    std::thread([moved = std::move(callback)]() mutable {
+        EXPECT_TRUE(moved);
+        moved = nullptr;
+    }).join();
+    lua.CollectReleased();
+    Run("f = nil collectgarbage()");
 }
 
 TEST_F(CallbacksTest, ScriptValuesThatNativeCodeDropsAreReleasedAtTheNextCollection) {

@@ -119,6 +119,16 @@ TEST_F(ClassesTest, AScriptCannotFreeAnObjectByHand) {
     EXPECT_EQ(item->hp, 10);
 }
 
+// Getters and setters check their instance as methods do, also when a script reaches them with another value.
+TEST_F(ClassesTest, AVariableChecksItsInstance) {
+    Run("index, newindex = debug.getmetatable(item).__index, debug.getmetatable(item).__newindex");
+    EXPECT_EQ(ErrorOf("index(42, 'Hp')"), "pell.ruk.Item expected, got number");
+    EXPECT_EQ(ErrorOf("index(pell.ruk.Note.New(), 'Hp')"), "pell.ruk.Item expected, got pell.ruk.Note");
+    EXPECT_EQ(ErrorOf("newindex({}, 'Hp', 3)"), "pell.ruk.Item expected, got table");
+    EXPECT_EQ(ErrorOf("newindex(nil, 'Hp', 3)"), "attempt to index Hp on a nil value");
+    EXPECT_EQ(Eval("index(weapon, 'Hp')"), "10");
+}
+
 TEST_F(ClassesTest, ArgumentsAreCheckedAndCounted) {
     struct Case {
         const char* code;
@@ -149,6 +159,17 @@ TEST_F(ClassesTest, OverloadsAreChosenByCountAndThenByKind) {
     EXPECT_EQ(Eval("pell.ruk.Item.Pick(Engine.Vector3.New(1, 2, 3))"), "3");
     EXPECT_EQ(Eval("pell.ruk.Note.New().number"), "0");
     EXPECT_EQ(Eval("pell.ruk.Note.New(3, 'c').text"), "c");
+}
+
+TEST_F(ClassesTest, AnOutParameterIsCountedNotReadAndPushedAfterTheResult) {
+    Globals().Library("Parse").Function("Split", [](const std::string& text, Out<std::string>& rest) {
+        const auto space = text.find(' ');
+        rest.value = space == std::string::npos ? "" : text.substr(space + 1);
+        return text.substr(0, space);
+    });
+    Run("head, rest = Parse.Split('one two three', nil)");
+    EXPECT_EQ(Eval("head .. '|' .. rest"), "one|two three");
+    EXPECT_EQ(ErrorOf("Parse.Split('one')"), "no overload for method takes '1' arguments");
 }
 
 TEST_F(ClassesTest, NumbersAreCutTowardZero) {

@@ -57,6 +57,8 @@ TEST_F(ModulesTest, SqliteWritesAndReadsARealDatabaseFile) {
         assert(query:step() == sqlite3.ROW)
         icon, columns, first = #query:get_value(0), query:columns(), query:get_name(0)
         assert(query:get_named_values().name == "o'brien")
+        assert(query:get_types()[1] == "BLOB" and select(2, query:get_unames()) == "name")
+        assert(query:get_named_types().name == "TEXT")
         assert(query:step() == sqlite3.DONE)
         query:finalize()
         seen = 0

@@ -302,6 +302,11 @@ int LastInsertRowId(lua_State* state) {
     return 1;
 }
 
+int Interrupt(lua_State* state) {
+    sqlite3_interrupt(OpenDatabase(state).handle);
+    return 0;
+}
+
 int BusyTimeout(lua_State* state) {
     lua_pushinteger(state, sqlite3_busy_timeout(OpenDatabase(state).handle, Argument<int>(state, 2)));
     return 1;
@@ -433,14 +438,45 @@ int GetRow(lua_State* state) {
     return PushRow(state, OpenStatement(state).handle, Shape);
 }
 
-int GetNames(lua_State* state) {
+const char* ColumnName(sqlite3_stmt* statement, int column) {
+    return sqlite3_column_name(statement, column);
+}
+
+const char* ColumnType(sqlite3_stmt* statement, int column) {
+    return sqlite3_column_decltype(statement, column);
+}
+
+/// The names or declared types of all columns: in a table from 1, or unpacked.
+template <const char* (*Describe)(sqlite3_stmt*, int), bool Unpacked>
+int DescribeColumns(lua_State* state) {
     sqlite3_stmt* statement = OpenStatement(state).handle;
     const int columns = sqlite3_column_count(statement);
+    if (Unpacked) {
+        if (!lua_checkstack(state, columns)) throw InvalidOperationError("too many columns");
+        for (int column = 0; column < columns; ++column) Stack<const char*>::Push(state, Describe(statement, column));
+        return columns;
+    }
     lua_createtable(state, columns, 0);
     for (int column = 0; column < columns; ++column) {
-        lua_pushstring(state, sqlite3_column_name(statement, column));
+        Stack<const char*>::Push(state, Describe(statement, column));
         lua_rawseti(state, -2, column + 1);
     }
+    return 1;
+}
+
+int GetNamedTypes(lua_State* state) {
+    sqlite3_stmt* statement = OpenStatement(state).handle;
+    lua_newtable(state);
+    for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+        Stack<const char*>::Push(state, ColumnType(statement, column));
+        lua_setfield(state, -2, ColumnName(statement, column));
+    }
+    return 1;
+}
+
+int StatementLastInsertRowId(lua_State* state) {
+    const Statement& statement = OpenStatement(state);
+    lua_pushnumber(state, static_cast<lua_Number>(sqlite3_last_insert_rowid(statement.database)));
     return 1;
 }
 
@@ -529,6 +565,7 @@ int OpenSqlite(lua_State* state) {
                             {"total_changes", Trampoline<TotalChanges>},
                             {"last_insert_rowid", Trampoline<LastInsertRowId>},
                             {"busy_timeout", Trampoline<BusyTimeout>},
+                            {"interrupt", Trampoline<Interrupt>},
                             {"rows", Trampoline<DatabaseRows<RowShape::Array>>},
                             {"nrows", Trampoline<DatabaseRows<RowShape::Named>>},
                             {"urows", Trampoline<DatabaseRows<RowShape::Unpacked>>},
@@ -554,7 +591,12 @@ int OpenSqlite(lua_State* state) {
                             {"get_values", Trampoline<GetRow<RowShape::Array>>},
                             {"get_named_values", Trampoline<GetRow<RowShape::Named>>},
                             {"get_uvalues", Trampoline<GetRow<RowShape::Unpacked>>},
-                            {"get_names", Trampoline<GetNames>},
+                            {"get_names", Trampoline<DescribeColumns<ColumnName, false>>},
+                            {"get_unames", Trampoline<DescribeColumns<ColumnName, true>>},
+                            {"get_types", Trampoline<DescribeColumns<ColumnType, false>>},
+                            {"get_utypes", Trampoline<DescribeColumns<ColumnType, true>>},
+                            {"get_named_types", Trampoline<GetNamedTypes>},
+                            {"last_insert_rowid", Trampoline<StatementLastInsertRowId>},
                             {"rows", Trampoline<StatementRows<RowShape::Array>>},
                             {"nrows", Trampoline<StatementRows<RowShape::Named>>},
                             {"urows", Trampoline<StatementRows<RowShape::Unpacked>>},
