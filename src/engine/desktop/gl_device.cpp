@@ -237,8 +237,9 @@ void GlDevice::SetUniforms(const Gl::Program& program, const DrawCommand& comman
             if (const auto* number = std::get_if<float>(value)) vectors[0] = Vector4(*number, 0, 0, 0);
             if (const auto* vector = std::get_if<Vector4>(value)) vectors[0] = *vector;
             if (const auto* numbers = std::get_if<std::vector<float>>(value)) {
-                for (std::size_t i = 0; i < std::min(numbers->size(), vectors.size()); ++i)
+                for (std::size_t i = 0; i < std::min(numbers->size(), vectors.size()); ++i) {
                     vectors[i].x = (*numbers)[i];
+                }
             }
             if (const auto* many = std::get_if<std::vector<Vector4>>(value)) {
                 std::copy_n(many->begin(), std::min(many->size(), vectors.size()), vectors.begin());
@@ -288,8 +289,9 @@ void GlDevice::SetInstances(const Gl::Program& program, const DrawCommand& comma
     }
 
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    if (!stream.empty())
+    if (!stream.empty()) {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stream.size()), stream.data(), GL_STREAM_DRAW);
+    }
     for (GLuint column = 0; column < 4; ++column) {
         const GLuint location = Gl::kObjectToWorld + column;
         if (indirect) {

@@ -179,8 +179,9 @@ void StepPinch(State& state) {
     if (!state.pinch) {
         if (state.wheel == 0) return;
         state.pinch = Pinch{state.mouse, Input::kPinchHalfSpan, state.wheel};
-        for (int side = 0; side < 2; ++side)
+        for (int side = 0; side < 2; ++side) {
             Begin(state, sides[side], state.mouse + offset(side, Input::kPinchHalfSpan));
+        }
         return;
     }
     Pinch& pinch = *state.pinch;

@@ -49,7 +49,7 @@ std::vector<BuiltinShader> BuiltinShaders() {
     PropertySheet white;
     white.SetColor("_Color", {});
     std::vector<BuiltinShader> shaders;
-    shaders.push_back({"Engine/Copy", {{kTexturedVertex, kCopyFragment, copy}}, kGeometryQueue, {}});
+    shaders.push_back({"Engine/Copy", {{kTexturedVertex, kCopyFragment, copy}}, kOpaqueQueue, {}});
     shaders.push_back({"Engine/Unlit", {{kTexturedVertex, kUnlitFragment, unlit}}, kTransparentQueue, white});
     return shaders;
 }

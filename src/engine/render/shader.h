@@ -44,8 +44,8 @@ struct ShaderPass {
 };
 
 /// The order in which a camera draws: lower queues first, and in the order of submission within one queue.
-inline constexpr int kGeometryQueue = 2000;
-inline constexpr int kTransparentQueue = 3000;
+inline constexpr int kOpaqueQueue = 100;
+inline constexpr int kTransparentQueue = 200;
 
 /// A named list of passes. Shaders are registered by name when the program or its content starts, and materials
 /// find them by that name. Main thread only.
@@ -53,7 +53,7 @@ class Shader final : public RenderResource {
 public:
     /// Registers the passes under `name`, replacing a shader of that name. `defaults` holds the values of properties
     /// that neither a material nor a draw sets. Throws `ArgumentError` for no passes.
-    static Ref<Shader> Register(std::string name, std::vector<ShaderPass> passes, int renderQueue = kGeometryQueue,
+    static Ref<Shader> Register(std::string name, std::vector<ShaderPass> passes, int renderQueue = kOpaqueQueue,
                                 PropertySheet defaults = {});
 
     /// The shader registered under `name`, or nothing.
