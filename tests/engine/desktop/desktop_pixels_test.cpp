@@ -407,26 +407,56 @@ TEST_F(DesktopPixels, ScreenshotOfATestSceneIsAPngFileTheRightWayUp) {
     EXPECT_THROW(SavePng(path, Image()), ArgumentError);
 }
 
+/// Notes what the application is told.
+struct Listener : SceneComponent {
+    void OnApplicationFocus(bool focused) override { events.push_back(focused ? "focus" : "blur"); }
+    void OnApplicationPause(bool paused) override { events.push_back(paused ? "pause" : "resume"); }
+    std::vector<std::string> events;
+};
+
+void Push(SDL_Event event) {
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+}
+
 TEST_F(DesktopPixels, WindowEventsBecomeTouchesInPixelsFromTheLowerLeft) {
-    SDL_Event down{};
-    down.type = SDL_FINGERDOWN;
+    SDL_Event down{SDL_FINGERDOWN};
     down.tfinger.fingerId = 77;
     down.tfinger.x = 0.25F;
     down.tfinger.y = 0.25F;
-    SDL_PushEvent(&down);
-    SDL_Event wheel{};
-    wheel.type = SDL_MOUSEWHEEL;
+    Push(down);
+    SDL_Event click{SDL_MOUSEBUTTONDOWN};
+    click.button.button = SDL_BUTTON_LEFT;
+    click.button.x = 10;
+    click.button.y = 20;
+    Push(click);
+    SDL_Event wheel{SDL_MOUSEWHEEL};
     wheel.wheel.preciseY = 1;
-    SDL_PushEvent(&wheel);
+    Push(wheel);
     StepFrames();
-    ASSERT_EQ(Input::TouchCount(), 3);
+    ASSERT_EQ(Input::TouchCount(), 4);
     EXPECT_EQ(Input::TouchAt(0).position, Vector2(48, 96));
+    EXPECT_EQ(Input::TouchAt(1).position, Vector2(10, 108));
+    EXPECT_TRUE(Input::WasButtonPressed(0));
     EXPECT_EQ(Input::TouchAt(0).phase, TouchPhase::Began);
 
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
+    // Losing the focus cancels the touches and tells the application; minimising pauses it.
+    const Ref<Listener> listener = SceneObject::New("listener")->AddComponent<Listener>();
+    SDL_Event window{SDL_WINDOWEVENT};
+    for (const Uint8 change : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED,
+                               SDL_WINDOWEVENT_FOCUS_GAINED}) {
+        window.window.event = change;
+        Push(window);
+    }
     StepFrames();
+    EXPECT_THAT(listener->events, testing::ElementsAre("blur", "pause", "resume", "focus"));
+    EXPECT_EQ(Input::TouchAt(0).phase, TouchPhase::Cancelled);
+
+    SDL_Event escape{SDL_KEYDOWN};
+    escape.key.keysym.sym = SDLK_ESCAPE;
+    Push(escape);
+    Push(SDL_Event{SDL_QUIT});
+    StepFrames();
+    EXPECT_TRUE(Input::WasKeyPressed(Key::Escape));
     EXPECT_EQ(Application::RequestedExitCode(), 0);
 }
 
