@@ -11,7 +11,7 @@ namespace {
 
 struct Registry {
     std::vector<Session*> sessions;
-    std::vector<std::unique_ptr<Session>> kept;
+    std::vector<std::shared_ptr<Session>> kept;
     bool started = false;
 };
 
@@ -40,7 +40,7 @@ void NetworkManager::UnregisterSession(Session& session) {
     sessions.erase(std::remove(sessions.begin(), sessions.end(), &session), sessions.end());
 }
 
-void NetworkManager::KeepSession(std::unique_ptr<Session> session) {
+void NetworkManager::Keep(std::shared_ptr<Session> session) {
     TheRegistry().kept.push_back(std::move(session));
 }
 
