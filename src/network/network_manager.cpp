@@ -15,9 +15,10 @@ struct Registry {
     bool started = false;
 };
 
+/// Never destroyed: a session that its owner keeps past the end of `main` still leaves the registry.
 Registry& TheRegistry() {
-    static Registry registry;
-    return registry;
+    static auto* registry = new Registry();
+    return *registry;
 }
 
 } // namespace
