@@ -7,8 +7,6 @@
 namespace pell::ruk::utils {
 namespace {
 
-using testing::ElementsAre;
-
 constexpr float kSmall = 2;
 constexpr float kLarge = 60;
 
