@@ -1,4 +1,5 @@
 #include "asset/asset_bundle_utils.h"
+#include "asset/everlasting.h"
 
 #include "asset/asset_manager.h"
 #include "asset/asset_map_generated.h"
@@ -47,8 +48,8 @@ struct State {
 };
 
 State& TheState() {
-    static State state;
-    return state;
+    static Everlasting<State> state;
+    return state.value;
 }
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
