@@ -2,6 +2,7 @@
 #include "engine/scene/application.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
+#include "tools/pack/pack.h"
 
 #include "support/paths.h"
 #include "support/temp_folder.h"
@@ -56,8 +57,25 @@ protected:
 
     Outcome Run(const std::vector<std::string>& arguments) const { return RunBinary(folder_, arguments); }
 
+    /// Writes a real package with the asset settings and these files.
+    std::string Pack(std::vector<std::pair<std::string, std::string>> files, const std::string& name = "sample.zip") {
+        std::vector<Pack::PackageFile> entries = {{"TarnSetting/TarnAssetManagerSetting.json", Bytes("{}")}};
+        for (auto& [path, text] : files) entries.push_back({std::move(path), Bytes(text)});
+        const std::string path = folder_ / name;
+        Pack::WritePackage(std::move(entries), path);
+        return path;
+    }
+
+    static Engine::Bytes Bytes(std::string_view text) {
+        const Engine::ByteView view = Engine::AsBytes(text);
+        return {view.begin(), view.end()};
+    }
+
     Testing::TempFolder folder_;
-    std::string package_ = folder_.Write("sample.zip", "PK");
+    std::string package_ = Pack({{"RequireList.lua", "print('started')"},
+                                 {"Data/Data.db", ""},
+                                 {"Data/metadata.db", ""},
+                                 {"Data/Sheet.db", ""}});
 };
 
 TEST_F(TarnClient, EndsWithZeroAfterTheFramesAskedFor) {
@@ -175,7 +193,7 @@ TEST_F(TarnClient, TakesTheBuildIdGivenOrOneThatChangesWithThePackage) {
 
     ASSERT_EQ(RunInProcess(Arguments({"--frames", "0"})), 0);
     const std::string first = Engine::Application::Current().buildId;
-    folder_.Write("sample.zip", "PK and more");
+    Pack({{"RequireList.lua", "print('started again')"}});
     ASSERT_EQ(RunInProcess(Arguments({"--frames", "0"})), 0);
     EXPECT_NE(Engine::Application::Current().buildId, first);
 }
