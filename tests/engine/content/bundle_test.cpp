@@ -169,10 +169,10 @@ TEST(Bundle, APackageEntryIsOpenedThroughThePackageReader) {
     EXPECT_EQ(ui->LoadAsset<TextAsset>("Readme")->Text(), "Knock first.\n");
 }
 
-TEST(Bundle, APackageEntryWithoutAPackageReaderIsAnError) {
+TEST(Bundle, AnEntryOfAPackageThatIsNotThereIsAnError) {
     const Testing::LogCapture log;
     EXPECT_FALSE(Bundle::Open("base.apk!assets/ui"));
-    EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("no package reader is set")));
+    EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("Cannot open base.apk")));
 }
 
 TEST(Bundle, ADamagedAssetIsAnErrorOfThatAssetAlone) {
