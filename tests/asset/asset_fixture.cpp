@@ -5,6 +5,7 @@
 #include "core/filesystem/inner_package.h"
 #include "core/filesystem/outer_package.h"
 #include "engine/base/file.h"
+#include "engine/content/text_asset.h"
 #include "engine/scene/application.h"
 
 #include <stb_image_write.h>
@@ -36,6 +37,7 @@ AssetPackage::AssetPackage(std::string_view loaderSetting) {
     Write("Bundles/scenes/Scenes/Battle.scene.json",
           R"({"roots": [{"name": "Ground", "components": [{"type": "Tint", "paint": "@common/Paint/Red"}]}]})");
     Write("Bundles/scenes/Scenes/Camp.scene.json", R"({"roots": [{"name": "Tent"}]})");
+    Write("Bundles/harbor/Scenes/Harbor.scene.json", R"({"roots": [{"name": "Pier"}]})");
     Write("Bundles/lonely/Lonely/Note.txt", "alone");
     Write("Bundles/bundle2Atlas.json", R"({"ui": ["atlas"]})");
     Write("TarnSetting/TarnAssetManagerSetting.json",
@@ -72,6 +74,25 @@ Tarn::Pack::PackageFile& FileNamed(std::vector<Tarn::Pack::PackageFile>& files, 
     });
     if (found == files.end()) throw Engine::MissingKeyError("No package file " + std::string(name));
     return *found;
+}
+
+Tarn::Framework::Asset::AssetLoadCallback Calls::Callback(std::string tag, bool retain) {
+    return [this, tag, retain](const std::shared_ptr<Tarn::Framework::Asset::IAssetRef>& handle, const Engine::Value&) {
+        if (retain && handle) handle->Retain();
+        list.push_back({tag, handle, Describe(handle)});
+    };
+}
+
+std::string Describe(const std::shared_ptr<Tarn::Framework::Asset::IAssetRef>& handle) {
+    if (!handle || !handle->AssetObject()) return "<none>";
+    const Engine::Ref<Engine::TextAsset> text = handle->AssetObject().As<Engine::TextAsset>();
+    return text ? std::string(text->Text()) : "<object>";
+}
+
+std::vector<std::string> Calls::Tags() const {
+    std::vector<std::string> tags;
+    for (const Call& call : list) tags.push_back(call.tag);
+    return tags;
 }
 
 void RemoveFile(std::vector<Tarn::Pack::PackageFile>& files, std::string_view name) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "asset/i_resource_loader.h"
 #include "engine/base/type.h"
 #include "engine/content/texture.h"
 #include "engine/scene/scene_component.h"
@@ -37,6 +38,7 @@ std::string Png(int width, int height);
 ///     ui:      UI/Door (a template with a Tint of Red), UI/Readme (text)              depends on common; atlas bundle
 ///     atlas:   UI/Atlas/Icons (an atlas of "play" and "stop")
 ///     scenes:  Scenes/Battle (a scene with a Tint of Red), Scenes/Camp (empty)       depends on common
+///     harbor:  Scenes/Harbor (a scene)
 ///     lonely:  Lonely/Note (text)
 ///
 /// with the sprite map at "UI/SpriteAtlasMap" and the asset settings below, whose bundle loader settings are
@@ -69,6 +71,22 @@ private:
 
 /// The package file at a bundle layout path whose last segment is `name`; throws when there is none.
 Tarn::Pack::PackageFile& FileNamed(std::vector<Tarn::Pack::PackageFile>& files, std::string_view name);
+
+/// Records what each asset callback got, in order.
+struct Calls {
+    struct Call {
+        std::string tag;
+        std::shared_ptr<Tarn::Framework::Asset::IAssetRef> handle;
+        std::string text; ///< A text asset's text when it was called back, else "<none>" or "<object>".
+    };
+    /// With `retain`, the callback retains the handle, so that its bundle stays.
+    Tarn::Framework::Asset::AssetLoadCallback Callback(std::string tag, bool retain = false);
+    std::vector<std::string> Tags() const;
+    std::vector<Call> list;
+};
+
+/// A text asset's text, else "<none>" or "<object>".
+std::string Describe(const std::shared_ptr<Tarn::Framework::Asset::IAssetRef>& handle);
 
 /// Drops the package file whose last segment is `name`.
 void RemoveFile(std::vector<Tarn::Pack::PackageFile>& files, std::string_view name);
