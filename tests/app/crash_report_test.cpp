@@ -3,7 +3,10 @@
 
 #include <gmock/gmock.h>
 
+#include <unistd.h>
+
 #include <csignal>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace Tarn::App {
@@ -47,14 +50,19 @@ TEST(CrashReportDeathTest, WritesAFatalSignalToTheLogAndEndsByIt) {
     }
 }
 
-TEST(CrashReportDeathTest, LeavesNothingBehindOnceSwitchedOff) {
+TEST(CrashReportDeathTest, GivesTheSignalsBackToTheHandlersBeforeItOnceSwitchedOff) {
     EXPECT_EXIT(
         {
+            std::signal(SIGFPE, [](int) {
+                constexpr char kLine[] = "the handler before\n";
+                (void)!write(STDERR_FILENO, kLine, sizeof kLine - 1);
+                std::_Exit(3);
+            });
             SwitchOn();
             CrashReport::EnableExceptionHandler(false);
             std::raise(SIGFPE);
         },
-        testing::KilledBySignal(SIGFPE), "^$");
+        testing::ExitedWithCode(3), "^the handler before\n$");
 }
 
 TEST(CrashReport, NeedsAnIdentifierBeforeItsHandler) {
