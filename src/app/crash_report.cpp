@@ -27,7 +27,7 @@ constexpr std::array kFatalSignals = {
 };
 
 // Room for the handler to run in when the stack itself overflowed.
-constexpr std::size_t kSignalStackSize = 64 * 1024;
+constexpr std::size_t kSignalStackSize = std::size_t{64} * 1024;
 
 std::string appId;
 bool debug = false;

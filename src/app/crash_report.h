@@ -14,7 +14,7 @@ public:
     CrashReport() = delete;
 
     /// In debug mode the set-up steps say in the log what they did.
-    static void SetDebug(bool debug);
+    static void SetDebug(bool on);
 
     /// Keeps the application's identifier, which every report names.
     static void Init(std::string_view appId);

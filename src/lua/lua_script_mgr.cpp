@@ -94,6 +94,9 @@ Engine::Routine RequireNextFrame(std::string moduleName, ScriptFunction callback
 /// name. An error in either ends the routine and is logged.
 int AsyncRequire(lua_State* state) {
     return Guarded(state, [state] {
+        if (!lua_isstring(state, 1)) {
+            throw Engine::ArgumentError("string expected, got {}", Engine::Script::TypeNameAt(state, 1));
+        }
         std::string moduleName = Stack<std::string>::Read(state, 1);
         ScriptFunction callback = Stack<ScriptFunction>::Read(state, 2);
         Core::TarnCore::Instance()->StartRoutine(RequireNextFrame(std::move(moduleName), std::move(callback)));

@@ -163,6 +163,8 @@ TEST_F(ScriptLoader, AsyncRequireLoadsOnTheNextFrameAndThenCallsBack) {
     ASSERT_EQ(log.Errors().size(), 1U);
     EXPECT_THAT(log.Errors()[0], HasSubstr("module 'missing' not found"));
     EXPECT_THAT(ErrorOf("LuaInternalFunction.AsyncRequire({})"), HasSubstr("string expected, got table"));
+    EXPECT_THAT(ErrorOf("LuaInternalFunction.AsyncRequire()"), HasSubstr("string expected, got no value"));
+    EXPECT_THAT(ErrorOf("LuaInternalFunction.AsyncRequire('late', 5)"), HasSubstr("function expected"));
 }
 
 TEST_F(ScriptLoader, PrecompiledScriptsTakeTheExtensionOfThePointerSize) {
