@@ -11,13 +11,14 @@ namespace {
 
 struct Registry {
     std::vector<Session*> sessions;
-    std::vector<std::unique_ptr<Session>> kept;
+    std::vector<std::shared_ptr<Session>> kept;
     bool started = false;
 };
 
+/// Never destroyed: a session that its owner keeps past the end of `main` still leaves the registry.
 Registry& TheRegistry() {
-    static Registry registry;
-    return registry;
+    static auto* registry = new Registry();
+    return *registry;
 }
 
 } // namespace
@@ -40,7 +41,7 @@ void NetworkManager::UnregisterSession(Session& session) {
     sessions.erase(std::remove(sessions.begin(), sessions.end(), &session), sessions.end());
 }
 
-void NetworkManager::KeepSession(std::unique_ptr<Session> session) {
+void NetworkManager::Keep(std::shared_ptr<Session> session) {
     TheRegistry().kept.push_back(std::move(session));
 }
 

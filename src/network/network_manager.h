@@ -19,12 +19,7 @@ public:
     static void UnregisterSession(Session& session);
 
     /// Keeps a session until the process ends, for owners such as scripts that may drop theirs.
-    template <class T>
-    static T& Keep(std::unique_ptr<T> session) {
-        T& kept = *session;
-        KeepSession(std::move(session));
-        return kept;
-    }
+    static void Keep(std::shared_ptr<Session> session);
 
     /// The sessions in construction order.
     static const std::vector<Session*>& Sessions();
@@ -36,7 +31,6 @@ private:
     /// Disconnects every connected session.
     static void OnApplicationQuit();
 
-    static void KeepSession(std::unique_ptr<Session> session);
     static void Stop();
 };
 

@@ -4,10 +4,9 @@
 #include "core/loop_byte_buffer.h"
 #include "engine/base/delegate.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <span>
-#include <vector>
+#include <string_view>
 
 namespace Tarn::Framework::Network {
 
@@ -32,6 +31,11 @@ public:
         OnReceive();
     }
 
+    /// The same for bytes in a string, as scripts hold them.
+    void Receive(std::string_view bytes, int count) {
+        Receive(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), count);
+    }
+
     /// Main thread: delivers what has been decoded.
     virtual void Update() = 0;
 
@@ -49,34 +53,25 @@ protected:
 };
 
 /// A receiver of messages made of an id and a body. The decoder queues them on the receive thread; `Update` hands
-/// each one, on the main thread, to every listener in subscription order, and then to `DoDispach`.
+/// each one, on the main thread, to every listener in subscription order, and then to `DoDispach`. A listener that
+/// joins or leaves during a delivery counts from the next message.
 template <class Id, class Body>
 class Receiver<Id, Body> : public Receiver<> {
 public:
     using Handler = Engine::Delegate<void(Id, const Body&)>;
 
-    /// Main thread. A handler may be added more than once, and is then called as often.
-    void AddOnReceived(Handler handler) { listeners_.push_back(std::move(handler)); }
-
-    /// Main thread. Takes out the first equal handler.
-    void RemoveOnReceived(const Handler& handler) {
-        const auto found = std::find(listeners_.begin(), listeners_.end(), handler);
-        if (found != listeners_.end()) listeners_.erase(found);
-    }
+    /// Main thread. The listeners of every delivered message, in subscription order.
+    Engine::Event<Id, const Body&> OnReceived;
 
     /// With no listener the messages stay queued. An exception from a listener ends the update; its message is
     /// dropped, and the rest wait for the next update.
     void Update() override {
-        if (listeners_.empty()) return;
+        if (!OnReceived) return;
         while (QueueCount() > 0) {
             Id id{};
             Body body{};
             Dequeue(id, body);
-            // A listener may subscribe or leave while it runs.
-            for (std::size_t i = 0; i < listeners_.size(); ++i) {
-                const Handler listener = listeners_[i];
-                listener(id, body);
-            }
+            OnReceived(id, body);
             DoDispach(id, std::move(body));
         }
     }
@@ -103,7 +98,6 @@ private:
 
     static constexpr int kQueueCapacity = 16;
 
-    std::vector<Handler> listeners_;
     Core::Collections::CQueue<Id> ids_{kQueueCapacity};
     Core::Collections::CQueue<Body> bodies_{kQueueCapacity};
 };

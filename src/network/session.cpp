@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <mutex>
 #include <optional>
 
 namespace Tarn::Framework::Network {
@@ -136,26 +137,6 @@ Session::Session()
 Session::~Session() {
     Abandon();
     NetworkManager::UnregisterSession(*this);
-}
-
-void Session::AddOnConnected(ConnectedHandler handler) {
-    const std::scoped_lock lock(listenersLock_);
-    onConnected_ += std::move(handler);
-}
-
-void Session::RemoveOnConnected(const ConnectedHandler& handler) {
-    const std::scoped_lock lock(listenersLock_);
-    onConnected_ -= handler;
-}
-
-void Session::AddOnDisconnected(DisconnectedHandler handler) {
-    const std::scoped_lock lock(listenersLock_);
-    onDisconnected_ += std::move(handler);
-}
-
-void Session::RemoveOnDisconnected(const DisconnectedHandler& handler) {
-    const std::scoped_lock lock(listenersLock_);
-    onDisconnected_ -= handler;
 }
 
 SessionState Session::State() const {
@@ -291,22 +272,12 @@ void Session::CheckConnectStatus(SocketData& socketData) {
 }
 
 void Session::ConnectCompleteAction(bool status) {
-    Engine::Event<bool> listeners;
-    {
-        const std::scoped_lock lock(listenersLock_);
-        listeners = onConnected_;
-    }
-    listeners(status);
+    OnConnected(status);
     if (const ConnectedHandler callback = std::exchange(onConnectedCallBack_, {})) callback(status);
 }
 
 void Session::RaiseDisconnected(std::exception_ptr error) {
-    Engine::Event<std::exception_ptr> listeners;
-    {
-        const std::scoped_lock lock(listenersLock_);
-        listeners = onDisconnected_;
-    }
-    listeners(std::move(error));
+    OnDisconnected(std::move(error));
 }
 
 void Session::Disconnect() {

@@ -10,7 +10,6 @@
 #include <atomic>
 #include <exception>
 #include <memory>
-#include <mutex>
 #include <string_view>
 #include <vector>
 
@@ -36,7 +35,8 @@ enum class SessionState { Disconnected = 0, Resolving = 1, Connecting = 2, Conne
 /// the look-up, the connect and the two threads of one attempt never touch the state of a later one.
 ///
 /// A subclass installs a receiver and a send ring in its constructor and makes the sockets. Main thread, unless said
-/// otherwise; the subclass's destructor must first call `Abandon`.
+/// otherwise; the subclass's destructor must first call `Abandon`. Owners that may let go of a session at any time,
+/// such as scripts, hand it to `NetworkManager::Keep`.
 class Session {
 public:
     using ConnectedHandler = Engine::Delegate<void(bool)>;
@@ -51,13 +51,11 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    /// Listeners of connect results, in subscription order. Any thread.
-    virtual void AddOnConnected(ConnectedHandler handler);
-    virtual void RemoveOnConnected(const ConnectedHandler& handler);
+    /// Listeners of connect results, in subscription order.
+    Engine::Event<bool> OnConnected;
 
-    /// Listeners of disconnections: the error that ended the connection, or none when it was asked for. Any thread.
-    virtual void AddOnDisconnected(DisconnectedHandler handler);
-    virtual void RemoveOnDisconnected(const DisconnectedHandler& handler);
+    /// Listeners of disconnections: the error that ended the connection, or none when it was asked for.
+    Engine::Event<std::exception_ptr> OnDisconnected;
 
     virtual bool IsConnected();
     SessionState State() const;
@@ -114,10 +112,6 @@ private:
     void ConnectCompleteAction(bool status);
     void DisconnectConnected();
     void RaiseDisconnected(std::exception_ptr error);
-
-    Engine::Event<bool> onConnected_;
-    Engine::Event<std::exception_ptr> onDisconnected_;
-    std::mutex listenersLock_;
 
     std::shared_ptr<SocketData> socketData_;
     Receiver<>* receiver_ = nullptr;

@@ -117,7 +117,7 @@ TEST(LuaByteReceiver, GivesEveryMessageToEveryListenerAndStopsAtOneThatThrows) {
     EXPECT_THAT(calls, ElementsAre("first c", "second c"));
 
     calls.clear();
-    receiver.RemoveOnReceived(first);
+    receiver.OnReceived -= first;
     Feed(receiver, Frame("d"));
     receiver.Update();
     EXPECT_THAT(calls, ElementsAre("second d"));

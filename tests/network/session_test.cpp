@@ -164,7 +164,8 @@ TEST(Session, QuitsAtOnceWhateverTheSessionsAreDoing) {
 
 TEST(NetworkManager, StepsEverySessionEveryFrame) {
     LoopbackPeer peer;
-    LuaByteSession& session = *LuaByteSession::New();
+    const std::weak_ptr<LuaByteSession> made = LuaByteSession::New();
+    LuaByteSession& session = *made.lock();
     ASSERT_THAT(NetworkManager::Sessions(), Contains(&session));
     bool connected = false;
     session.Connect("127.0.0.1", peer.Port(), [&](bool result) { connected = result; });

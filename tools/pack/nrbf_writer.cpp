@@ -29,6 +29,7 @@ enum class Record : std::uint8_t {
     Library = 12,
     NullMultiple256 = 13,
     NullMultiple = 14,
+    ArraySingleObject = 16,
     ArraySingleString = 17,
 };
 
@@ -133,6 +134,12 @@ void NrbfWriter::Nulls(std::int32_t count) {
 
 void NrbfWriter::StringArray(std::int32_t id, std::int32_t length) {
     Byte(static_cast<std::uint8_t>(Record::ArraySingleString));
+    Int32(id);
+    Int32(length);
+}
+
+void NrbfWriter::ObjectArray(std::int32_t id, std::int32_t length) {
+    Byte(static_cast<std::uint8_t>(Record::ArraySingleObject));
     Int32(id);
     Int32(length);
 }

@@ -76,6 +76,9 @@ public:
     /// Begins an array of strings; its `length` elements follow as strings, references and nulls.
     void StringArray(std::int32_t id, std::int32_t length);
 
+    /// Begins an array of objects; its `length` elements follow as records, references and nulls.
+    void ObjectArray(std::int32_t id, std::int32_t length);
+
     /// Ends the stream and hands it over.
     Engine::Bytes Finish();
 

@@ -1,5 +1,7 @@
 #include "tools/pack/pack.h"
 
+#include "tools/pack/asset_layout.h"
+
 #include "core/filesystem/inner_package.h"
 #include "core/filesystem/vfile_index_generated.h"
 #include "engine/base/errors.h"
@@ -145,10 +147,12 @@ std::vector<PackageFile> ReadContentFolder(const std::string& contentFolder, con
     if (!std::filesystem::is_directory(contentFolder)) {
         throw Engine::IoError("The content folder " + contentFolder + " does not exist.");
     }
-    std::vector<PackageFile> files;
+    // The folder "Bundles/" becomes the bundle layout; nothing in it is shipped as it stands.
+    std::vector<PackageFile> files = BuildBundleLayout(contentFolder);
     for (const auto& item : std::filesystem::recursive_directory_iterator(contentFolder)) {
         if (!item.is_regular_file()) continue;
         std::string source = std::filesystem::relative(item.path(), contentFolder).generic_string();
+        if (source.starts_with(std::string(kBundleContentFolder) + "/")) continue;
         Engine::Bytes bytes = Engine::ReadFile(item.path().string());
         const auto converter = std::find_if(options.converters.begin(), options.converters.end(),
                                             [&](const Converter& candidate) { return candidate.source == source; });

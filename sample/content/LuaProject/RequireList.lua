@@ -3,3 +3,10 @@
 function LuaGameAppStart()
     print("Tarn sample started")
 end
+
+function LuaGameAppUpdate() end
+function LuaGameAppLateUpdate() end
+function LuaGameAppFixedUpdate() end
+function LuaGameAppPause(paused) end
+function LuaGameAppFocus(focused) end
+function LuaGameAppQuit() end

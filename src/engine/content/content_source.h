@@ -33,11 +33,14 @@ using PackageEntryOpener =
 /// The separator of a read path "PACKAGE!assets/ENTRY", which names an entry inside the installation package.
 inline constexpr char kPackageEntrySeparator = '!';
 
-/// Sets what opens "PACKAGE!ENTRY" read paths; the host installs the package reader before loading anything. Main
-/// thread, before the first load: the opener itself may then be called from the loading thread.
+/// Replaces the zip reader that opens "PACKAGE!ENTRY" read paths, for packages that are read another way; an empty
+/// opener restores the zip reader. Main thread, before the first load: the opener may then be called from the
+/// loading thread.
 void SetPackageEntryOpener(PackageEntryOpener opener);
 
-/// A plain path is a file; one with "!" is a package entry. Throws `IoError` when it cannot be opened.
+/// A plain path is a file; one with "!" is an entry of the zip archive PACKAGE, read in place when it is stored and
+/// inflated into memory when it is not. An archive stays open, and is opened again when its file changes. Throws
+/// `IoError` when it cannot be opened, `FormatError` when the archive is damaged.
 std::shared_ptr<const ContentSource> OpenContent(const std::string& readPath);
 
 /// A source over bytes held in memory, such as an entry inflated out of a package.

@@ -21,7 +21,7 @@ public:
     LuaByteReceiver();
 
     /// Main thread.
-    void Listen(Handler callback) { AddOnReceived(std::move(callback)); }
+    void Listen(Handler callback) { OnReceived += std::move(callback); }
 
     /// Forgets buffered bytes and a frame cut off; queued messages stay. Only while no receive thread runs.
     void Reset() override;

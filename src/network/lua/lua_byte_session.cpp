@@ -15,8 +15,10 @@ LuaByteSession::~LuaByteSession() {
     Abandon();
 }
 
-LuaByteSession* LuaByteSession::New() {
-    return &NetworkManager::Keep(std::make_unique<LuaByteSession>());
+std::shared_ptr<LuaByteSession> LuaByteSession::New() {
+    auto session = std::make_shared<LuaByteSession>();
+    NetworkManager::Keep(session);
+    return session;
 }
 
 } // namespace Tarn::Framework::Network::Lua

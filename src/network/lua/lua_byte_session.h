@@ -13,14 +13,14 @@ public:
     LuaByteSession();
     ~LuaByteSession() override;
 
-    /// A session kept by the network manager.
-    static LuaByteSession* New();
+    /// A session that the network manager keeps, and steps, until the process ends.
+    static std::shared_ptr<LuaByteSession> New();
 
     Lua::LuaByteReceiver& LuaByteReceiver() { return receiver_; }
     Lua::LuaByteSender& LuaByteSender() { return sender_; }
 
-    void ListenConnected(ConnectedHandler callback) { AddOnConnected(std::move(callback)); }
-    void ListenDisconnected(DisconnectedHandler callback) { AddOnDisconnected(std::move(callback)); }
+    void ListenConnected(ConnectedHandler callback) { OnConnected += std::move(callback); }
+    void ListenDisconnected(DisconnectedHandler callback) { OnDisconnected += std::move(callback); }
 
 private:
     Lua::LuaByteReceiver receiver_;

@@ -21,7 +21,7 @@ TEST(Bundle, EveryKindOfAssetComesBackAsItWasPacked) {
     EXPECT_EQ(ui->Name(), "ui");
     EXPECT_THAT(ui->AssetNames(), ElementsAre("Door", "Icons", "Readme"));
 
-    const auto brick = common->LoadAsset<Texture>("Brick");
+    const auto brick = common->LoadAsset<Picture>("Brick");
     ASSERT_TRUE(brick);
     EXPECT_EQ(brick->Width(), 4);
     EXPECT_EQ(brick->Height(), 2);
@@ -54,13 +54,13 @@ TEST(Bundle, AnAssetIsMadeOnceAndFoundOnlyAsItsOwnType) {
     const Ref<Object> red = common->LoadAsset("Red");
     EXPECT_EQ(common->LoadAsset("Red"), red);
     EXPECT_EQ(common->LoadAsset("Red", &TypeOf<DataAsset>()), red);
-    EXPECT_FALSE(common->LoadAsset("Red", &TypeOf<Texture>()));
+    EXPECT_FALSE(common->LoadAsset("Red", &TypeOf<Picture>()));
     EXPECT_FALSE(common->LoadAsset("Blue"));
 
     const std::vector<Ref<Object>> all = common->LoadAll();
     ASSERT_EQ(all.size(), 2U);
     EXPECT_EQ(all[0], red);
-    const std::vector<Ref<Object>> textures = common->LoadAll(&TypeOf<Texture>());
+    const std::vector<Ref<Object>> textures = common->LoadAll(&TypeOf<Picture>());
     ASSERT_EQ(textures.size(), 1U);
     EXPECT_EQ(textures[0]->Name(), "Brick");
 }
@@ -153,7 +153,7 @@ TEST(Bundle, ABundleIsReadAtItsOffsetInALargerFile) {
     const std::string path = content.Folder().Write("package.data", padding + bundle + padding);
     const Ref<Bundle> common = Bundle::Open(path, std::ssize(padding));
     ASSERT_TRUE(common);
-    EXPECT_EQ(common->LoadAsset<Texture>("Brick")->Width(), 4);
+    EXPECT_EQ(common->LoadAsset<Picture>("Brick")->Width(), 4);
 }
 
 TEST(Bundle, APackageEntryIsOpenedThroughThePackageReader) {
@@ -169,10 +169,10 @@ TEST(Bundle, APackageEntryIsOpenedThroughThePackageReader) {
     EXPECT_EQ(ui->LoadAsset<TextAsset>("Readme")->Text(), "Knock first.\n");
 }
 
-TEST(Bundle, APackageEntryWithoutAPackageReaderIsAnError) {
+TEST(Bundle, AnEntryOfAPackageThatIsNotThereIsAnError) {
     const Testing::LogCapture log;
     EXPECT_FALSE(Bundle::Open("base.apk!assets/ui"));
-    EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("no package reader is set")));
+    EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("Cannot open base.apk")));
 }
 
 TEST(Bundle, ADamagedAssetIsAnErrorOfThatAssetAlone) {
