@@ -1,5 +1,7 @@
 #include "luabind/delegate_factory.h"
 
+#include "asset/asset_ref.h"
+#include "asset/subpackage_state.h"
 #include "core/filesystem/outer_package.h"
 #include "engine/base/names.h"
 #include "engine/content/load_operation.h"
@@ -53,6 +55,9 @@ constexpr CallbackKind kLanguage = CallbackKind::Language;
 constexpr std::string_view kStd = "Std";
 
 using ByteBuffer = Framework::Network::Lua::ByteBuffer;
+using Framework::Asset::IAssetRef;
+using Framework::Asset::SubpackageError;
+using Framework::Asset::SubpackageState;
 
 // The bridge's table. A row that is only a comment is a signature over types that are not in the program yet; it
 // takes its place here, in this order, when they come.
@@ -73,11 +78,14 @@ const std::vector<CallbackType>& Table() {
         // 19 to 25: the engine UI's actions over an integer, a text, a boolean, a float and a 2-component vector,
         // its input-field validator and its canvas pre-render callback; 26: a function from a layout element to a
         // float; 27: the rectangle-transform re-apply callback. With the engine's UI.
-        // 28: `AssetManager.LoadAssetHandler`, with the asset manager.
+        Row<void(std::string)>(28, CallbackKind::Own, "Tarn.Framework.Asset.AssetManager", "LoadAssetHandler"),
         Row<void(ObjectRef, Value)>(29, kLanguage, kStd, "Action_Engine_Object_object"),
-        // 30: an action over (`IAssetRef`, any value), with the asset handles.
+        Row<void(std::shared_ptr<IAssetRef>, Value)>(30, kLanguage, kStd,
+                                                     "Action_Tarn_Framework_Asset_IAssetRef_object"),
         Row<void(bool, float, Value)>(31, kLanguage, kStd, "Action_bool_float_object"),
-        // 32: an action over the download progress and its `SubpackageState` and `SubpackageError`, with downloads.
+        Row<void(double, double, double, SubpackageState, SubpackageError)>(
+            32, kLanguage, kStd,
+            "Action_double_double_double_Tarn_Framework_Asset_SubpackageState_Tarn_Framework_Asset_SubpackageError"),
         Row<void(std::string, Ref<Engine::Sprite>)>(33, kLanguage, kStd, "Action_string_Engine_Sprite"),
         Row<void(std::exception_ptr)>(34, kLanguage, kStd, "Action_Std_Exception"),
         Row<void(int, const ByteBuffer&)>(35, kLanguage, kStd, "Action_int_Tarn_Framework_Network_Lua_ByteBuffer"),

@@ -29,11 +29,11 @@ void LuaBinder::Bind(lua_State* state) {
 
     const Module tarn = globals.Sub("Tarn");
     BindCoreFileSystem(tarn.Sub("Core").Sub("FileSystem"));
-    // Tarn.Framework.Asset: AssetManager, BundleAssetRef, ResourceAssetRef, AtlasAssetHelper, SubpackageError,
-    // SubpackageState, then the callback constructor Tarn.Framework.Asset.AssetManager.LoadAssetHandler.
+    const Module framework = tarn.Sub("Framework");
+    BindFrameworkAsset(framework.Sub("Asset"));
     // Tarn.Framework.Network (TCPSession, Session, the generic sender and receiver, Sender, Receiver) and
     // Tarn.Framework.Network.Lua (LuaByteSession, LuaByteSender, LuaByteReceiver): the network's script API.
-    // Tarn.Framework.Lua: LuaEventBridge.
+    BindFrameworkLua(framework.Sub("Lua"));
     // Tarn.Framework.UI: UIFacade, UIBlockPanel, UIEventTrigger, UIBlurLayer, TarnRecycleScrollList, UIScroller.
 
     // The UI particle package's module, and the text package's module with its input-field validator.
