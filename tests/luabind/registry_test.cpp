@@ -329,7 +329,7 @@ TEST_F(RegistryTest, ATypeBoundOnFirstNeedIsBoundWhenAScriptReachesIt) {
     PushPath("Engine.RenderTexture");
     EXPECT_TRUE(lua_isnil(L(), -1));
     lua_pop(L(), 1);
-    EXPECT_EQ(Eval("Engine.RenderTexture.New(4, 2, 16).depth"), "16");
+    EXPECT_EQ(Eval("Engine.RenderTexture.New(4, 2, 16).width"), "4");
     EXPECT_NE(ClassAt("Engine.RenderTexture"), nullptr);
 }
 
