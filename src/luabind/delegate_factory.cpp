@@ -2,6 +2,11 @@
 
 #include "asset/asset_ref.h"
 #include "asset/subpackage_state.h"
+#include "battle/base_info.h"
+#include "battle/battle_records.h"
+#include "battle/battle_types.h"
+#include "battle/comb.h"
+#include "battle/settings.h"
 #include "core/filesystem/outer_package.h"
 #include "engine/base/names.h"
 #include "engine/content/load_operation.h"
@@ -94,8 +99,22 @@ const std::vector<CallbackType>& Table() {
         Row<void(int, ObjectRef, Value, Value)>(37, kLanguage, kStd, "Action_int_Engine_Object_object_object"),
         // 38 to 42: the recycling scroll list's cell callbacks, with the interface framework.
         // 43: the text package's input-field validator.
-        // 44: an action over `UIEventInfo`; 45: `Battle.OnGameOverDelegate`; 46 to 57: the predicates, actions and
-        // comparisons over `BaseInfo`, `Comb`, `CombSetting` and `CombType`. With the battle.
+        Row<void(pell::ruk::UIEventInfo)>(44, kLanguage, kStd, "Action_pell_ruk_UIEventInfo"),
+        // 45: `Battle.OnGameOverDelegate`, whose constructor lives in the battle controller's class.
+        Row<bool(Ref<pell::ruk::BaseInfo>)>(46, kLanguage, kStd, "Predicate_pell_ruk_BaseInfo"),
+        Row<void(Ref<pell::ruk::BaseInfo>)>(47, kLanguage, kStd, "Action_pell_ruk_BaseInfo"),
+        Row<int(Ref<pell::ruk::BaseInfo>, Ref<pell::ruk::BaseInfo>)>(48, kLanguage, kStd,
+                                                                     "Comparison_pell_ruk_BaseInfo"),
+        Row<bool(Ref<pell::ruk::Comb>)>(49, kLanguage, kStd, "Predicate_pell_ruk_Comb"),
+        Row<void(Ref<pell::ruk::Comb>)>(50, kLanguage, kStd, "Action_pell_ruk_Comb"),
+        Row<int(Ref<pell::ruk::Comb>, Ref<pell::ruk::Comb>)>(51, kLanguage, kStd, "Comparison_pell_ruk_Comb"),
+        Row<bool(Ref<pell::ruk::CombSetting>)>(52, kLanguage, kStd, "Predicate_pell_ruk_CombSetting"),
+        Row<void(Ref<pell::ruk::CombSetting>)>(53, kLanguage, kStd, "Action_pell_ruk_CombSetting"),
+        Row<int(Ref<pell::ruk::CombSetting>, Ref<pell::ruk::CombSetting>)>(54, kLanguage, kStd,
+                                                                           "Comparison_pell_ruk_CombSetting"),
+        Row<bool(pell::ruk::CombType)>(55, kLanguage, kStd, "Predicate_pell_ruk_CombType"),
+        Row<void(pell::ruk::CombType)>(56, kLanguage, kStd, "Action_pell_ruk_CombType"),
+        Row<int(pell::ruk::CombType, pell::ruk::CombType)>(57, kLanguage, kStd, "Comparison_pell_ruk_CombType"),
         Row<bool(Vector3)>(58, kLanguage, kStd, "Predicate_Engine_Vector3"),
         Row<void(Vector3)>(59, kLanguage, kStd, "Action_Engine_Vector3"),
         Row<int(Vector3, Vector3)>(60, kLanguage, kStd, "Comparison_Engine_Vector3"),

@@ -40,7 +40,6 @@ void LuaBinder::Bind(lua_State* state) {
 
     // pell.ruk with pell.ruk.utils, pell.ruk.pimsel, pell.ruk.tools and their callback constructors: the battle.
 
-    // Std: the lists of BaseInfo, Comb, CombSetting and CombType, and the callbacks over them, join with the battle.
     BindStd(globals.Sub("Std"));
 
     // The touch-gesture package's module: with the battle's gestures.
