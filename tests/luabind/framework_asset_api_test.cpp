@@ -55,6 +55,24 @@ TEST_F(FrameworkApiTest, TheFormIsChosenByTheCountOfArguments) {
     EXPECT_THAT(ErrorOf("AssetManager.IsObservingAsset = true"), testing::HasSubstr("read-only"));
 }
 
+TEST_F(FrameworkApiTest, ScriptFunctionsServeAsTheCallbacksOfObjectSceneAndSpriteLoads) {
+    Run(R"(
+        got = {}
+        AssetManager.GetAssetAsync("UI/Readme", function(object, param) got.object = object.text .. param end, "?")
+        AssetManager.LoadSceneAsync("Scenes/Camp", Engine.SceneLoadMode.Additive, function(done, progress, param)
+            if done then got.scene = progress .. param end
+        end, "!")
+        Tarn.Framework.Asset.AtlasAssetHelper.LoadAtlasSpriteAsync("UI/Atlas/Icons", "play", function(name, sprite)
+            got.sprite = name .. " " .. sprite.texture.width
+        end)
+    )");
+    StepUntil("got.object ~= nil and got.scene ~= nil and got.sprite ~= nil");
+    EXPECT_EQ(Eval("got.object"), "Knock first.\n?");
+    EXPECT_EQ(Eval("got.scene"), "1!");
+    EXPECT_EQ(Eval("got.sprite"), "play 16");
+    EXPECT_EQ(Eval("Tarn.Framework.Asset.AtlasAssetHelper.LoadAtlasSprite('UI/Atlas/Icons', 'stop').pivot.x"), "0.5");
+}
+
 TEST_F(FrameworkApiTest, TheLoadEventIsJoinedAndLeftThroughTokens) {
     const std::string misuse =
         "The event 'Tarn.Framework.Asset.AssetManager.OnLoadEvent' can only appear on the left "

@@ -313,6 +313,9 @@ TEST_F(RegistryTest, TheFixedNamesOfTheEngineModuleAreThere) {
         local list = Std.Collections.Generic.List_int.New()
         list:Add(7)
         assert(list.Count == 1 and list[0] == 7)
+        local function beat() end
+        Beat.Update = Beat.Update + beat
+        Beat.Update = Beat.Update - beat
         local lines = Tarn.Core.FileSystem.VFileSystem.ReadAllLines("Data/readme.txt", 0)
         assert(lines.Length == 2 and lines[0] == "first" and lines[1] == "second")
     )");
