@@ -43,6 +43,35 @@ TEST(BundlePaths, FollowTheScatterRule) {
     EXPECT_EQ(AssetBundleUtils::_GetRelativeBundlePath("Android.manifest"), "Bundles/Android/182/Android.manifest");
 }
 
+TEST(BundleLayout, ThePackerWritesEveryFileInItsScatterFolder) {
+    AssetPackage package;
+    std::vector<std::string> paths;
+    for (const Pack::PackageFile& file : package.Files()) paths.push_back(file.virtualPath);
+    for (const std::string name :
+         {"ui", "common", "Android", "Android.manifest", "assetMapName.fb", "bundle2Atlas.fb", "spriteatlasmap"}) {
+        EXPECT_THAT(paths, testing::Contains(AssetBundleUtils::_GetRelativeBundlePath(name))) << name;
+    }
+    EXPECT_THAT(paths, testing::Contains("TarnSetting/AllBundleMD5Info"));
+    EXPECT_THAT(paths, testing::Contains("TarnSetting/TarnAssetManagerSetting.json"));
+    // The bundles' sources are not shipped as they stand.
+    EXPECT_THAT(paths, testing::Each(testing::Not(testing::StartsWith("Bundles/ui"))));
+    EXPECT_THAT(paths, testing::Not(testing::Contains("Bundles/bundle2Atlas.json")));
+}
+
+TEST(BundleLayout, AContentFolderThatCannotBeLaidOutIsAnError) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Bundles/stray.txt", "x"},                              // a file beside the bundle folders
+        {"Bundles/Android/A/x.txt", "x"},                        // a name the packer keeps
+        {"Bundles/other/Paint/Red.txt", "x"},                    // a path that two bundles hold
+        {"Bundles/bundle2Atlas.json", R"({"ui": ["nowhere"]})"}, // an atlas bundle that does not exist
+    };
+    for (const auto& [path, content] : cases) {
+        AssetPackage package;
+        package.Write(path, content);
+        EXPECT_THROW(package.Files(), Engine::Error) << path;
+    }
+}
+
 TEST(BundlePaths, ANameThatLeadsOutOfTheBundleFolderIsAnError) {
     for (const std::string name : {"/etc/passwd", "../secret", "ui/../../x", "..\\x"}) {
         EXPECT_THROW(AssetBundleUtils::_GetRelativeBundlePath(name), Engine::ArgumentError) << name;
