@@ -45,16 +45,16 @@ AssetBundleLoader::~AssetBundleLoader() {
 
 void AssetBundleLoader::LoadAssetAsync(const std::string& path, const Engine::Type* type, AssetLoadCallback callback,
                                        Engine::Value param) {
-    _LoadAssetAsync(path, type, std::move(callback), std::move(param), Priority::Normal);
+    LoadAssetAsyncInternal(path, type, std::move(callback), std::move(param), Priority::Normal);
 }
 
 void AssetBundleLoader::LoadAssetUrgent(const std::string& path, const Engine::Type* type, AssetLoadCallback callback,
                                         Engine::Value param) {
-    _LoadAssetAsync(path, type, std::move(callback), std::move(param), Priority::High);
+    LoadAssetAsyncInternal(path, type, std::move(callback), std::move(param), Priority::High);
 }
 
-void AssetBundleLoader::_LoadAssetAsync(const std::string& path, const Engine::Type* type, AssetLoadCallback callback,
-                                        Engine::Value param, Priority loadPriority) {
+void AssetBundleLoader::LoadAssetAsyncInternal(const std::string& path, const Engine::Type* type,
+                                               AssetLoadCallback callback, Engine::Value param, Priority loadPriority) {
     if (const std::shared_ptr<BundleAssetRef>* cached = _cachedAssetDict.Find(path)) {
         // Called here, not through the task, so that an error of the callback reaches the caller.
         const std::shared_ptr<IAssetRef> handle = *cached;
