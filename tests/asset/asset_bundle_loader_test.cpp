@@ -137,6 +137,28 @@ TEST(BundleCollector, UnloadsAChainOfDependenciesOneLevelPerFrame) {
     EXPECT_TRUE(Loader().CachedBundles().Empty());
 }
 
+TEST(AssetBundleLoader, ABundleCountsTheReferencesIntoIt) {
+    AssetPackage package;
+    package.Start();
+    const std::shared_ptr<IAssetRef> door = AssetManager::LoadAsset("UI/Door");
+    const std::shared_ptr<IAssetRef> readme = AssetManager::LoadAsset("UI/Readme");
+    EXPECT_EQ(BundleCount("ui"), 0);
+    door->Retain();
+    door->Retain();
+    readme->Retain();
+    EXPECT_EQ(door->RefCount(), 2);
+    EXPECT_EQ(BundleCount("ui"), 3);
+    EXPECT_EQ(BundleCount("common"), 1); // Held by ui alone.
+    door->Release();
+    readme->Release();
+    Testing::StepFrames();
+    EXPECT_TRUE(Loaded("ui"));
+    door->Release();
+    EXPECT_EQ(BundleCount("ui"), 0);
+    Testing::StepFrames();
+    EXPECT_FALSE(Loaded("ui"));
+}
+
 TEST(BundleCollector, AnAssetThatNobodyRetainsGoesWithItsBundleInTheFrameOfItsCallback) {
     AssetPackage package;
     package.Start();
