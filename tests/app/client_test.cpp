@@ -253,6 +253,25 @@ TEST_F(TarnClient, EndsWithOneAndTheReasonAndTheScriptsTracebackWhenThePackageOr
     }
 }
 
+TEST_F(TarnClient, APurgeThatFailsAfterAnUpdateEndsTheStartBeforeTheScriptsRun) {
+    const std::string package =
+        Pack({{"RequireList.lua", "print('scripts ran')"},
+              {"TarnSetting/BuildinSetting/FileSystemSettingConfig.json", "{\"RedundantFilePathList\": ["}},
+             "damaged_settings.zip");
+    const auto run = [&](const char* build) {
+        return Run({"--package", package, "--data-dir", folder_ / "data", "--frames", "1", "--build-id", build});
+    };
+    // The first start of a build purges nothing, and so never reads the purge list.
+    Outcome outcome = run("b1");
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, "scripts ran\n");
+
+    outcome = run("b2");
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_THAT(outcome.err, HasSubstr("[error] Start-up failed: "));
+    EXPECT_EQ(outcome.out, "");
+}
+
 TEST_F(TarnClient, GivesScriptsTheConfigurationDatabasesCopiedIntoTheOuterPackage) {
     const std::string made = folder_ / "made.db";
     sqlite3* db = nullptr;
