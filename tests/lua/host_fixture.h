@@ -68,6 +68,8 @@ protected:
     static Tarn::Framework::Lua::ScriptApi ProbeApi() {
         return {.bind = [](Engine::Script::LuaState& state) {
             state.Globals().Library("Probe").Function("Note", [](std::string text) { notes_.push_back(text); });
+            Engine::Script::BindBeat(state.Globals());
+            Engine::Script::BindWaits(state.Globals());
         }};
     }
 
