@@ -1,4 +1,5 @@
 #include "app/client.h"
+#include "app/crash_report.h"
 #include "engine/scene/application.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
@@ -192,6 +193,13 @@ TEST_F(TarnClient, HandsTheCommandLineToTheGameInItsEnvironment) {
     EXPECT_EQ(environment.jobs, 3);
 }
 
+TEST_F(TarnClient, TheStartUpKeepsTheScreenAwakeAndReportsCrashesUnderTheBuildsIdentifier) {
+    EXPECT_FALSE(Engine::Application::Current().keepScreenAwake);
+    ASSERT_EQ(RunInProcess(Arguments({"--frames", "1"})), 0);
+    EXPECT_TRUE(Engine::Application::Current().keepScreenAwake);
+    EXPECT_EQ(CrashReport::AppId(), kCrashReportAppId);
+}
+
 TEST_F(TarnClient, TakesTheBuildIdGivenOrOneThatChangesWithThePackage) {
     ASSERT_EQ(RunInProcess(Arguments({"--frames", "0", "--build-id", "build-42"})), 0);
     EXPECT_EQ(Engine::Application::Current().buildId, "build-42");
@@ -285,20 +293,18 @@ TEST_F(TarnClient, GivesScriptsTheConfigurationDatabasesCopiedIntoTheOuterPackag
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(db);
-    const std::string copied = folder_ / "data/OuterPackage/Data/Data.db";
-    const std::string package = Pack({{"Data/Data.db", folder_.Read("made.db")},
-                                      {"RequireList.lua",
-                                       "local sqlite3 = require 'lsqlite3'\n"
-                                       "local db = assert(sqlite3.open('" +
-                                           copied +
-                                           "'))\n"
-                                           "for row in db:nrows('SELECT * FROM levels ORDER BY id') "
-                                           "do print(row.id, row.name) end\n"
-                                           "db:close()"}},
+    const std::string package = Pack({{"Data/Data.db", folder_.Read("made.db")}, {"RequireList.lua", R"(
+                  local sqlite3 = require 'lsqlite3'
+                  local path = Tarn.Core.FileSystem.VFileSystem.GetRealPath('Data/Data.db')
+                  print(path == Tarn.Core.FileSystem.OuterPackage.GetRealPath('Data/Data.db'))
+                  local db = assert(sqlite3.open(path))
+                  for row in db:nrows('SELECT * FROM levels ORDER BY id') do print(row.id, row.name) end
+                  db:close()
+              )"}},
                                      "db.zip");
     const Outcome outcome = Run({"--package", package, "--data-dir", folder_ / "data", "--frames", "1"});
     EXPECT_EQ(outcome.status, 0) << outcome.err;
-    EXPECT_EQ(outcome.out, "1\tmeadow\n2\tridge\n");
+    EXPECT_EQ(outcome.out, "true\n1\tmeadow\n2\tridge\n");
 }
 
 } // namespace
