@@ -1,6 +1,7 @@
 #include "battle/components/authoring_types.h"
 
 #include "battle/components/bullet_authoring.h"
+#include "battle/components/comb_authoring.h"
 #include "battle/components/fence_authoring.h"
 #include "battle/components/obstacle_authoring.h"
 #include "battle/components/soldier_authoring.h"
@@ -8,5 +9,5 @@
 void pell::ruk::components::RegisterAuthoringTypes() {
     Engine::RegisterTypes<GPUSkinningAnimation, SoldierTypeComponentAuthoring, SoldierCompomentAuthoring,
                           ClipIndexAuthoring, BulletAuthoring, TurretBulletAuthoring, SpawnPrefabAuthoring,
-                          CombPropAuthoring, FenceAuthoring, ObstacleAuthoring, SpawnPointAuthoring>();
+                          CombPropAuthoring, CombAuthoring, FenceAuthoring, ObstacleAuthoring, SpawnPointAuthoring>();
 }
