@@ -56,6 +56,21 @@ HateSystem::Nearest HateSystem::NearestPosition(std::span<const Engine::Vector3>
     return nearest;
 }
 
+HateSystem::Nearest HateSystem::NearestIndexed(const PlaneGrid& grid, std::span<const Engine::Vector3> positions,
+                                               Engine::Vector3 point) {
+    Nearest nearest;
+    grid.Search(
+        Ground(point),
+        [&](int slot) {
+            const float distanceSq = DistanceSq(point, positions[static_cast<std::size_t>(slot)]);
+            if (distanceSq < nearest.distanceSq || (distanceSq == nearest.distanceSq && slot < nearest.index)) {
+                nearest = {slot, distanceSq};
+            }
+        },
+        [&] { return nearest.distanceSq; });
+    return nearest;
+}
+
 void HateSystem::OnCreate() {
     using Engine::QueryDescription;
     query_ = RegisterQuery(QueryDescription().All<SoldierArray, HitReceiver>().None<Death, RandomArea>());
