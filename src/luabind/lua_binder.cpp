@@ -3,7 +3,6 @@
 #include "engine/base/log.h"
 #include "engine/scene/time.h"
 #include "engine/script/module.h"
-#include "luabind/delegate_factory.h"
 #include "luabind/modules.h"
 
 namespace Tarn::LuaBind {
@@ -25,20 +24,23 @@ void LuaBinder::Bind(lua_State* state) {
     BindEngineContent(engine);
     BindEngineRender(engine);
     BindEngineInput(engine);
-    DelegateFactory::AddConstructors(engine.Sub("Events"));
+    // Engine.Events and the modules named after engine classes: the engine's callback constructors, with the engine
+    // services that take them.
 
     const Module tarn = globals.Sub("Tarn");
     BindCoreFileSystem(tarn.Sub("Core").Sub("FileSystem"));
-    const Module framework = tarn.Sub("Framework");
     // Tarn.Framework.Asset: AssetManager, BundleAssetRef, ResourceAssetRef, AtlasAssetHelper, SubpackageError,
     // SubpackageState, then the callback constructor Tarn.Framework.Asset.AssetManager.LoadAssetHandler.
-    // Tarn.Framework.Network and Tarn.Framework.Network.Lua: the sessions, senders and receivers.
+    // Tarn.Framework.Network (TCPSession, Session, the generic sender and receiver, Sender, Receiver) and
+    // Tarn.Framework.Network.Lua (LuaByteSession, LuaByteSender, LuaByteReceiver): the network's script API.
     // Tarn.Framework.Lua: LuaEventBridge.
     // Tarn.Framework.UI: UIFacade, UIBlockPanel, UIEventTrigger, UIBlurLayer, TarnRecycleScrollList, UIScroller.
-    static_cast<void>(framework);
+
+    // The UI particle package's module, and the text package's module with its input-field validator.
 
     // pell.ruk with pell.ruk.utils, pell.ruk.pimsel, pell.ruk.tools and their callback constructors: the battle.
 
+    // Std: the lists of BaseInfo, Comb, CombSetting and CombType, and the callbacks over them, join with the battle.
     BindStd(globals.Sub("Std"));
 
     // The touch-gesture package's module: with the battle's gestures.

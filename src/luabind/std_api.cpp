@@ -14,6 +14,7 @@ using Engine::Script::Module;
 namespace {
 
 std::string Message(const std::exception_ptr& error) {
+    if (!error) throw Engine::NullReferenceError("The exception is nil.");
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& thrown) {
