@@ -84,8 +84,8 @@ private:
     using Priority = BundleAssetLoadTask::LoadPriority;
 
     void Update() { InternalUpdate(true); }
-    void _LoadAssetAsync(const std::string& path, const Engine::Type* type, AssetLoadCallback callback,
-                         Engine::Value param, Priority loadPriority);
+    void LoadAssetAsyncInternal(const std::string& path, const Engine::Type* type, AssetLoadCallback callback,
+                                Engine::Value param, Priority loadPriority);
     void StartAssetLoad(BundleAssetLoadTask& task, const std::shared_ptr<BundleRef>& bundleRef);
     void CompleteAssets(const std::vector<std::shared_ptr<IAssetRef>>& completed);
     std::shared_ptr<IAssetRef> WaitForPendingAsset(const std::string& path, const std::string& bundleName);

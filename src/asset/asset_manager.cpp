@@ -1,4 +1,5 @@
 #include "asset/asset_manager.h"
+#include "asset/everlasting.h"
 
 #include "asset/asset_bundle_loader.h"
 #include "asset/asset_bundle_utils.h"
@@ -37,13 +38,13 @@ struct State {
 };
 
 State& TheState() {
-    static State state;
-    return state;
+    static Everlasting<State> state;
+    return state.value;
 }
 
 std::atomic<std::shared_ptr<const Subscribers>>& OnLoadEvent() {
-    static std::atomic<std::shared_ptr<const Subscribers>> subscribers{std::make_shared<const Subscribers>()};
-    return subscribers;
+    static Everlasting<std::atomic<std::shared_ptr<const Subscribers>>> subscribers;
+    return subscribers.value;
 }
 
 /// Replaces the subscriber list as one step: a change that lost a race is made again on the list that won.
@@ -52,7 +53,7 @@ void ChangeSubscribers(Change change) {
     std::atomic<std::shared_ptr<const Subscribers>>& event = OnLoadEvent();
     std::shared_ptr<const Subscribers> current = event.load();
     for (;;) {
-        auto next = std::make_shared<Subscribers>(*current);
+        auto next = current ? std::make_shared<Subscribers>(*current) : std::make_shared<Subscribers>();
         change(*next);
         if (event.compare_exchange_weak(current, std::shared_ptr<const Subscribers>(std::move(next)))) return;
     }
@@ -133,6 +134,7 @@ std::string AssetManager::TryRemoveFileExtenstion(const std::string& path) {
 
 void AssetManager::OnLoad(const std::string& path) {
     const std::shared_ptr<const Subscribers> subscribers = OnLoadEvent().load();
+    if (!subscribers) return;
     for (const LoadAssetHandler& handler : *subscribers) handler(path);
 }
 

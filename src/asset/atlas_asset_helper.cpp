@@ -1,4 +1,5 @@
 #include "asset/atlas_asset_helper.h"
+#include "asset/everlasting.h"
 
 #include "asset/asset_manager.h"
 #include "asset/sprite_atlas_map.h"
@@ -19,8 +20,8 @@ struct State {
 };
 
 State& TheState() {
-    static State state;
-    return state;
+    static Everlasting<State> state;
+    return state.value;
 }
 
 /// The sprite of that name from the atlas of the handle, recorded with one reference on the handle; or nothing.
