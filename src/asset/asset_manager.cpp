@@ -5,6 +5,7 @@
 #include "asset/asset_bundle_utils.h"
 #include "asset/atlas_asset_helper.h"
 #include "asset/atlas_request_handler.h"
+#include "asset/download_service.h"
 #include "asset/resource_loader.h"
 
 #include "core/filesystem/vfile_system.h"
@@ -92,9 +93,11 @@ void AssetManager::Init() {
     InitSetting();
     if (state.setting.usebundleLoader) {
         AssetBundleUtils::Init();
-        // The sub-package download service joins here, when `useSubPackage` is set; until then a bundle that neither
-        // package holds fails its loads with an error in the log, as with the setting off.
-        state.loader = std::make_unique<AssetBundleLoader>(state.setting.bundleLoaderSetting);
+        // The service reads the loaded settings, which `SetCdnUrl` and the carrier-data switch change in place.
+        AssetBundleLoaderSetting& bundleSetting = state.setting.bundleLoaderSetting;
+        std::shared_ptr<DownloadService> downloads =
+            bundleSetting.useSubPackage ? std::make_shared<DownloadService>(bundleSetting) : nullptr;
+        state.loader = std::make_unique<AssetBundleLoader>(bundleSetting, std::move(downloads));
     } else {
         state.loader = std::make_unique<ResourceLoader>(state.setting.resourceLoaderSetting);
     }
