@@ -24,6 +24,7 @@
 #include "engine/script/collections.h"
 #include "engine/script/enums.h"
 #include "engine/script/events.h"
+#include "engine/script/exceptions.h"
 #include "engine/script/forwarders.h"
 #include "engine/script/lua_state.h"
 #include "engine/script/module.h"
