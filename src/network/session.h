@@ -18,13 +18,13 @@ namespace Tarn::Framework::Network {
 /// Thrown by `Session::Connect` unless the session is disconnected.
 class AlreadyConnectException : public Engine::Error {
 public:
-    AlreadyConnectException() = default;
+    AlreadyConnectException() : Engine::Error("The session is connecting or connected already.") {}
 };
 
 /// Thrown when a message is sent on a session that is not connected.
 class SessionDisconnectException : public Engine::Error {
 public:
-    SessionDisconnectException() = default;
+    SessionDisconnectException() : Engine::Error("The session is not connected.") {}
 };
 
 enum class SessionState { Disconnected = 0, Resolving = 1, Connecting = 2, Connected = 3 };

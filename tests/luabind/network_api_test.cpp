@@ -154,3 +154,33 @@ TEST_F(NetworkApi, AListenersErrorSurfacesInTheUpdate) {
 
 } // namespace
 } // namespace Testing
+
+namespace Testing {
+namespace {
+
+TEST_F(NetworkApi, GivesTheSessionsErrorsToTheScript) {
+    LoopbackPeer peer;
+    EXPECT_EQ(ErrorOf("session.LuaByteSender:Send(0, 'early')"), "The session is not connected.");
+    Run("sender = Net.Lua.LuaByteSender.New() sender:Init(session)");
+    EXPECT_EQ(ErrorOf("sender:Send(0, 'early')"), "The session is not connected.");
+    Run("session:Connect('127.0.0.1', {})", peer.Port());
+    EXPECT_EQ(ErrorOf("session:Connect('127.0.0.1', 1)"), "The session is connecting or connected already.");
+}
+
+// The network manager keeps and steps what `New` made, so a session whose script let go of it still reports.
+TEST_F(NetworkApi, StepsAMadeSessionThatNoScriptKeeps) {
+    LoopbackPeer peer;
+    Run(R"(
+        do
+            local dropped = ByteSession.New()
+            dropped:Connect('127.0.0.1', {}, function(ok) result = ok end)
+        end
+        collectgarbage()
+    )",
+        peer.Port());
+    ASSERT_TRUE(StepUntil([&] { return Eval("result") != "nil"; }, 0));
+    EXPECT_EQ(Eval("result"), "true");
+}
+
+} // namespace
+} // namespace Testing
