@@ -1,0 +1,40 @@
+#include "engine/base/math.h"
+#include "engine/script/binding.h"
+#include "luabind/conversions.h"
+#include "luabind/delegate_factory.h"
+#include "luabind/modules.h"
+
+// `Std`: the language library's callback constructors, its error objects and its lists.
+
+namespace Tarn::LuaBind {
+
+using Engine::Script::BindList;
+using Engine::Script::Module;
+
+namespace {
+
+std::string Message(const std::exception_ptr& error) {
+    if (!error) throw Engine::NullReferenceError("The exception is nil.");
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& thrown) {
+        return thrown.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
+} // namespace
+
+void BindStd(const Module& language) {
+    DelegateFactory::AddConstructors(language);
+    language.ValueType<std::exception_ptr>("Exception").Property("Message", &Message).Method("__tostring", &Message);
+
+    // The list classes, by the naming rule; lists of the battle's types join them with the battle.
+    const Module generic = language.Sub("Collections").Sub("Generic");
+    BindList<int>(generic, "List_int");
+    BindList<Engine::Vector3>(generic, "List_Engine_Vector3");
+    BindList<std::string>(generic, "List_string");
+}
+
+} // namespace Tarn::LuaBind
