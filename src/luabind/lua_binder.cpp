@@ -5,6 +5,7 @@
 #include "engine/script/module.h"
 #include "luabind/delegate_factory.h"
 #include "luabind/modules.h"
+#include "luabind/network_api.h"
 
 namespace Tarn::LuaBind {
 
@@ -32,7 +33,7 @@ void LuaBinder::Bind(lua_State* state) {
     const Module framework = tarn.Sub("Framework");
     // Tarn.Framework.Asset: AssetManager, BundleAssetRef, ResourceAssetRef, AtlasAssetHelper, SubpackageError,
     // SubpackageState, then the callback constructor Tarn.Framework.Asset.AssetManager.LoadAssetHandler.
-    // Tarn.Framework.Network and Tarn.Framework.Network.Lua: the sessions, senders and receivers.
+    BindNetworkApi(framework);
     // Tarn.Framework.Lua: LuaEventBridge.
     // Tarn.Framework.UI: UIFacade, UIBlockPanel, UIEventTrigger, UIBlurLayer, TarnRecycleScrollList, UIScroller.
     static_cast<void>(framework);

@@ -40,12 +40,6 @@ void SendPrefix(GenericSender& sender, int id, int length, ByteView body) {
 } // namespace
 
 void BindNetworkApi(const Engine::Script::Module& framework) {
-    lua_State* state = framework.State();
-    Engine::Script::RegisterCallback<void(bool)>(state, "Std.Action_bool");
-    Engine::Script::RegisterCallback<void(std::exception_ptr)>(state, "Std.Action_Std_Exception");
-    Engine::Script::RegisterCallback<void(int, const ByteBuffer&)>(
-        state, "Std.Action_int_Tarn_Framework_Network_Lua_ByteBuffer");
-
     const Engine::Script::Module network = framework.Sub("Network");
     BindSessions(network);
     BindSenders(network);

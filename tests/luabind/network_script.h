@@ -2,7 +2,8 @@
 
 #include "engine/scene/application.h"
 #include "engine/script/script_fixture.h"
-#include "luabind/network_api.h"
+#include "luabind/delegate_factory.h"
+#include "luabind/lua_binder.h"
 #include "network/loopback_peer.h"
 #include "support/frames.h"
 
@@ -13,12 +14,13 @@
 
 namespace Testing {
 
-/// A state with the network modules bound, as the registry binds them, and a script that writes down in order what
+/// A state with the whole script API, and a script that writes down in order what
 /// the sessions it watches report: `events` (connect results and losses) and `messages` (the bodies).
 class NetworkScript : public ScriptTest {
 protected:
     void SetUp() override {
-        Tarn::LuaBind::BindNetworkApi(Globals().Sub("Tarn").Sub("Framework"));
+        Tarn::LuaBind::LuaBinder::Bind(L());
+        Tarn::LuaBind::DelegateFactory::Init(L());
         Run(R"(
             Net = Tarn.Framework.Network
             ByteSession = Net.Lua.LuaByteSession

@@ -24,7 +24,6 @@
 #include "engine/script/collections.h"
 #include "engine/script/enums.h"
 #include "engine/script/events.h"
-#include "engine/script/exceptions.h"
 #include "engine/script/forwarders.h"
 #include "engine/script/lua_state.h"
 #include "engine/script/module.h"
