@@ -4,6 +4,7 @@
 #include "engine/scene/time.h"
 #include "engine/script/module.h"
 #include "luabind/modules.h"
+#include "luabind/network_api.h"
 
 namespace Tarn::LuaBind {
 
@@ -33,6 +34,7 @@ void LuaBinder::Bind(lua_State* state) {
     // SubpackageState, then the callback constructor Tarn.Framework.Asset.AssetManager.LoadAssetHandler.
     // Tarn.Framework.Network (TCPSession, Session, the generic sender and receiver, Sender, Receiver) and
     // Tarn.Framework.Network.Lua (LuaByteSession, LuaByteSender, LuaByteReceiver): the network's script API.
+    BindNetworkApi(tarn.Sub("Framework"));
     // Tarn.Framework.Lua: LuaEventBridge.
     // Tarn.Framework.UI: UIFacade, UIBlockPanel, UIEventTrigger, UIBlurLayer, TarnRecycleScrollList, UIScroller.
 

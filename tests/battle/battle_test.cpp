@@ -284,7 +284,7 @@ TEST(Battle, DropsAPlacedCombIntoItsCellAndConvertsItWhenItLands) {
     EXPECT_EQ(battle.PlayerBaseInfo()->combs.Count(), 1) << "it landed after 0.2 s";
     EXPECT_EQ(object->GetTransform()->Position(), place);
     EXPECT_EQ(battle.GetComb(comb->position), comb);
-    EXPECT_EQ(battle.GetCombPosition(comb->position), place);
+    EXPECT_EQ(battle.CombWorldPosition(comb->position), place);
     const auto entity = object->FindChild("CombEntity");
     EXPECT_EQ(entity->GetComponent<CombPropAuthoring>()->soldierArrayId, 2);
     EXPECT_TRUE(entity->GetComponent<Engine::ConversionMarker>());

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/script/binding.h"
+#include "luabind/conversions.h"
+
+// The script API of the network sessions: the modules Tarn.Framework.Network (sessions, senders and receivers) and
+// Tarn.Framework.Network.Lua (the byte session that scripts make). Bound once, on the main thread, before scripts run.
+
+namespace Tarn::LuaBind {
+
+/// Binds both network modules under `framework`, the module Tarn.Framework. Their members take the callback
+/// signatures (bool), (exception) and (integer, byte buffer), which `DelegateFactory::Init` makes known.
+void BindNetworkApi(const Engine::Script::Module& framework);
+
+/// The parts of the module Tarn.Framework.Network, in their order; `BindNetworkApi` calls them.
+void BindSessions(const Engine::Script::Module& network);
+void BindSenders(const Engine::Script::Module& network);
+void BindReceivers(const Engine::Script::Module& network);
+
+/// The module Tarn.Framework.Network.Lua.
+void BindLuaByteSession(const Engine::Script::Module& lua);
+
+} // namespace Tarn::LuaBind

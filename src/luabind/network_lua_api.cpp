@@ -1,0 +1,50 @@
+#include "luabind/network_api.h"
+
+#include "network/lua/lua_byte_session.h"
+
+#include <memory>
+
+namespace Tarn::LuaBind {
+
+namespace {
+
+using Engine::ByteView;
+using Framework::Network::Receiver;
+using Framework::Network::Sender;
+using Framework::Network::TCPSession;
+using Framework::Network::Lua::ByteBuffer;
+using Framework::Network::Lua::LuaByteReceiver;
+using Framework::Network::Lua::LuaByteSender;
+using Framework::Network::Lua::LuaByteSession;
+
+/// A member of a session, shared under the session's ownership so that a script may keep it.
+template <class Member>
+std::shared_ptr<Member> MemberOf(LuaByteSession& session, Member& member) {
+    const std::shared_ptr<Framework::Network::Session> owner = session.weak_from_this().lock();
+    if (!owner) throw Engine::InvalidOperationError("The session is not shared, so its members cannot be kept.");
+    return std::shared_ptr<Member>(owner, &member);
+}
+
+} // namespace
+
+void BindLuaByteSession(const Engine::Script::Module& lua) {
+    lua.Class<LuaByteSession, TCPSession>("LuaByteSession")
+        .Method("ListenConnected", &LuaByteSession::ListenConnected)
+        .Method("ListenDisconnected", &LuaByteSession::ListenDisconnected)
+        .Factory(&LuaByteSession::New)
+        .Property("LuaByteReceiver", [](LuaByteSession& self) { return MemberOf(self, self.LuaByteReceiver()); })
+        .Property("LuaByteSender", [](LuaByteSession& self) { return MemberOf(self, self.LuaByteSender()); });
+
+    lua.Class<LuaByteSender, Sender<int, int, const std::uint8_t*>>("LuaByteSender")
+        .Method("Send", [](LuaByteSender& self, int id, ByteView body) { self.Send(id, Engine::AsText(body)); })
+        .Factory([] { return std::make_shared<LuaByteSender>(); });
+
+    lua.Class<LuaByteReceiver, Receiver<int, ByteBuffer>>("LuaByteReceiver")
+        .Method("Listen", &LuaByteReceiver::Listen)
+        .Method("Reset", &LuaByteReceiver::Reset)
+        .Factory([] { return std::make_shared<LuaByteReceiver>(); })
+        .Constant("MSG_ID_LENGTH", LuaByteReceiver::MSG_ID_LENGTH)
+        .Constant("MSG_BODYLENGTH_LENGTH", LuaByteReceiver::MSG_BODYLENGTH_LENGTH);
+}
+
+} // namespace Tarn::LuaBind
