@@ -1,7 +1,5 @@
 #include "luabind/network_api.h"
 
-#include "network/session.h"
-
 #include <memory>
 #include <string_view>
 
@@ -19,14 +17,6 @@ using Framework::Network::Lua::ByteBuffer;
 /// The generic sender and receiver that the byte session's own classes derive from.
 using GenericSender = Sender<int, int, const std::uint8_t*>;
 using GenericReceiver = Receiver<int, ByteBuffer>;
-
-/// A part of a shared owner, shared under its ownership so that a script may keep it; nil for no part.
-template <class Part, class Owner>
-std::shared_ptr<Part> PartOf(const std::shared_ptr<Owner>& owner, Part* part) {
-    if (!owner) throw Engine::NullReferenceError("The owner of this member is nil.");
-    if (!part) return nullptr;
-    return std::shared_ptr<Part>(owner, part);
-}
 
 /// The generic `Send`: the first `length` bytes of `body`, which must hold them.
 void SendPrefix(GenericSender& sender, int id, int length, ByteView body) {
@@ -56,10 +46,8 @@ void BindSessions(const Engine::Script::Module& network) {
                 self.Connect(address, port, std::move(onConnected));
             })
         .Method("Disconnect", &Session::Disconnect)
-        .Method("GetReceiver",
-                [](const std::shared_ptr<Session>& self) { return PartOf(self, self ? self->GetReceiver() : nullptr); })
-        .Method("GetSender",
-                [](const std::shared_ptr<Session>& self) { return PartOf(self, self ? self->GetSender() : nullptr); })
+        .Method("GetReceiver", [](Session& self) { return SharedPart(self, self.GetReceiver()); })
+        .Method("GetSender", [](Session& self) { return SharedPart(self, self.GetSender()); })
         .Method("Update", &Session::Update)
         .Property("IsConnected", &Session::IsConnected)
         .Event("OnConnected", &Session::OnConnected)
@@ -71,7 +59,8 @@ void BindSenders(const Engine::Script::Module& network) {
     network.Class<Sender<>>("Sender")
         .Method("Init", [](Sender<>& self, Session& session) { self.Init(&session); })
         .Method("GetBuffer", [](const std::shared_ptr<Sender<>>& self) {
-            return PartOf(self, self ? &self->GetBuffer() : nullptr);
+            if (!self) throw Engine::NullReferenceError("The sender is nil.");
+            return std::shared_ptr<Core::IByteBufferReader>(self, &self->GetBuffer());
         });
 }
 
