@@ -1,5 +1,7 @@
 #include "luabind/network_api.h"
 
+#include "network/network_manager.h"
+
 #include <memory>
 #include <string_view>
 
@@ -8,9 +10,11 @@ namespace Tarn::LuaBind {
 namespace {
 
 using Engine::ByteView;
+using Framework::Network::NetworkManager;
 using Framework::Network::Receiver;
 using Framework::Network::Sender;
 using Framework::Network::Session;
+using Framework::Network::SessionState;
 using Framework::Network::TCPSession;
 using Framework::Network::Lua::ByteBuffer;
 
@@ -25,6 +29,18 @@ void SendPrefix(GenericSender& sender, int id, int length, ByteView body) {
     }
     if (!sender.GetSession()) throw Engine::InvalidOperationError("The sender belongs to no session.");
     sender.Send(id, length, body.data());
+}
+
+/// Bytes that a script feeds in. While a session resolves, connects or is connected, its receive thread owns the
+/// receiver's ring, so a script may not write into it.
+void ReceiveFromScript(Receiver<>& receiver, ByteView bytes, int count) {
+    for (Session* session : NetworkManager::Sessions()) {
+        if (session->GetReceiver() != &receiver || session->State() == SessionState::Disconnected) continue;
+        throw Engine::InvalidOperationError(
+            "The receiver of a session that is not disconnected takes no bytes from "
+            "scripts: the session's own thread feeds it.");
+    }
+    receiver.Receive(bytes, count);
 }
 
 } // namespace
@@ -69,7 +85,7 @@ void BindReceivers(const Engine::Script::Module& network) {
         .Method("Update", &GenericReceiver::Update)
         .Event("OnReceived", &GenericReceiver::OnReceived);
     network.Class<Receiver<>>("Receiver")
-        .Method("Receive", [](Receiver<>& self, ByteView bytes, int count) { self.Receive(bytes, count); })
+        .Method("Receive", &ReceiveFromScript)
         .Method("Update", &Receiver<>::Update)
         .Method("Reset", &Receiver<>::Reset);
 }
