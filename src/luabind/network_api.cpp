@@ -1,6 +1,6 @@
 #include "luabind/network_api.h"
 
-#include "network/session.h"
+#include "network/network_manager.h"
 
 #include <memory>
 #include <string_view>
@@ -10,23 +10,17 @@ namespace Tarn::LuaBind {
 namespace {
 
 using Engine::ByteView;
+using Framework::Network::NetworkManager;
 using Framework::Network::Receiver;
 using Framework::Network::Sender;
 using Framework::Network::Session;
+using Framework::Network::SessionState;
 using Framework::Network::TCPSession;
 using Framework::Network::Lua::ByteBuffer;
 
 /// The generic sender and receiver that the byte session's own classes derive from.
 using GenericSender = Sender<int, int, const std::uint8_t*>;
 using GenericReceiver = Receiver<int, ByteBuffer>;
-
-/// A part of a shared owner, shared under its ownership so that a script may keep it; nil for no part.
-template <class Part, class Owner>
-std::shared_ptr<Part> PartOf(const std::shared_ptr<Owner>& owner, Part* part) {
-    if (!owner) throw Engine::NullReferenceError("The owner of this member is nil.");
-    if (!part) return nullptr;
-    return std::shared_ptr<Part>(owner, part);
-}
 
 /// The generic `Send`: the first `length` bytes of `body`, which must hold them.
 void SendPrefix(GenericSender& sender, int id, int length, ByteView body) {
@@ -35,6 +29,18 @@ void SendPrefix(GenericSender& sender, int id, int length, ByteView body) {
     }
     if (!sender.GetSession()) throw Engine::InvalidOperationError("The sender belongs to no session.");
     sender.Send(id, length, body.data());
+}
+
+/// Bytes that a script feeds in. While a session resolves, connects or is connected, its receive thread owns the
+/// receiver's ring, so a script may not write into it.
+void ReceiveFromScript(Receiver<>& receiver, ByteView bytes, int count) {
+    for (Session* session : NetworkManager::Sessions()) {
+        if (session->GetReceiver() != &receiver || session->State() == SessionState::Disconnected) continue;
+        throw Engine::InvalidOperationError(
+            "The receiver of a session that is not disconnected takes no bytes from "
+            "scripts: the session's own thread feeds it.");
+    }
+    receiver.Receive(bytes, count);
 }
 
 } // namespace
@@ -56,10 +62,8 @@ void BindSessions(const Engine::Script::Module& network) {
                 self.Connect(address, port, std::move(onConnected));
             })
         .Method("Disconnect", &Session::Disconnect)
-        .Method("GetReceiver",
-                [](const std::shared_ptr<Session>& self) { return PartOf(self, self ? self->GetReceiver() : nullptr); })
-        .Method("GetSender",
-                [](const std::shared_ptr<Session>& self) { return PartOf(self, self ? self->GetSender() : nullptr); })
+        .Method("GetReceiver", [](Session& self) { return SharedPart(self, self.GetReceiver()); })
+        .Method("GetSender", [](Session& self) { return SharedPart(self, self.GetSender()); })
         .Method("Update", &Session::Update)
         .Property("IsConnected", &Session::IsConnected)
         .Event("OnConnected", &Session::OnConnected)
@@ -71,7 +75,8 @@ void BindSenders(const Engine::Script::Module& network) {
     network.Class<Sender<>>("Sender")
         .Method("Init", [](Sender<>& self, Session& session) { self.Init(&session); })
         .Method("GetBuffer", [](const std::shared_ptr<Sender<>>& self) {
-            return PartOf(self, self ? &self->GetBuffer() : nullptr);
+            if (!self) throw Engine::NullReferenceError("The sender is nil.");
+            return std::shared_ptr<Core::IByteBufferReader>(self, &self->GetBuffer());
         });
 }
 
@@ -80,7 +85,7 @@ void BindReceivers(const Engine::Script::Module& network) {
         .Method("Update", &GenericReceiver::Update)
         .Event("OnReceived", &GenericReceiver::OnReceived);
     network.Class<Receiver<>>("Receiver")
-        .Method("Receive", [](Receiver<>& self, ByteView bytes, int count) { self.Receive(bytes, count); })
+        .Method("Receive", &ReceiveFromScript)
         .Method("Update", &Receiver<>::Update)
         .Method("Reset", &Receiver<>::Reset);
 }

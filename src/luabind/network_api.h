@@ -2,6 +2,9 @@
 
 #include "engine/script/binding.h"
 #include "luabind/conversions.h"
+#include "network/session.h"
+
+#include <memory>
 
 // The script API of the network sessions: the modules Tarn.Framework.Network (sessions, senders and receivers) and
 // Tarn.Framework.Network.Lua (the byte session that scripts make). Bound once, on the main thread, before scripts run.
@@ -19,5 +22,15 @@ void BindReceivers(const Engine::Script::Module& network);
 
 /// The module Tarn.Framework.Network.Lua.
 void BindLuaByteSession(const Engine::Script::Module& lua);
+
+/// A part of a session, shared under the session's ownership so that a script may keep it; none for no part. Throws
+/// `Engine::InvalidOperationError` for a session that no `std::shared_ptr` holds.
+template <class Part>
+std::shared_ptr<Part> SharedPart(Framework::Network::Session& session, Part* part) {
+    if (!part) return nullptr;
+    std::shared_ptr<Framework::Network::Session> owner = session.weak_from_this().lock();
+    if (!owner) throw Engine::InvalidOperationError("The session is not shared, so its parts cannot be kept.");
+    return std::shared_ptr<Part>(std::move(owner), part);
+}
 
 } // namespace Tarn::LuaBind

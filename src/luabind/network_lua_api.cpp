@@ -17,14 +17,6 @@ using Framework::Network::Lua::LuaByteReceiver;
 using Framework::Network::Lua::LuaByteSender;
 using Framework::Network::Lua::LuaByteSession;
 
-/// A member of a session, shared under the session's ownership so that a script may keep it.
-template <class Member>
-std::shared_ptr<Member> MemberOf(LuaByteSession& session, Member& member) {
-    const std::shared_ptr<Framework::Network::Session> owner = session.weak_from_this().lock();
-    if (!owner) throw Engine::InvalidOperationError("The session is not shared, so its members cannot be kept.");
-    return std::shared_ptr<Member>(owner, &member);
-}
-
 } // namespace
 
 void BindLuaByteSession(const Engine::Script::Module& lua) {
@@ -32,8 +24,8 @@ void BindLuaByteSession(const Engine::Script::Module& lua) {
         .Method("ListenConnected", &LuaByteSession::ListenConnected)
         .Method("ListenDisconnected", &LuaByteSession::ListenDisconnected)
         .Factory(&LuaByteSession::New)
-        .Property("LuaByteReceiver", [](LuaByteSession& self) { return MemberOf(self, self.LuaByteReceiver()); })
-        .Property("LuaByteSender", [](LuaByteSession& self) { return MemberOf(self, self.LuaByteSender()); });
+        .Property("LuaByteReceiver", [](LuaByteSession& self) { return SharedPart(self, &self.LuaByteReceiver()); })
+        .Property("LuaByteSender", [](LuaByteSession& self) { return SharedPart(self, &self.LuaByteSender()); });
 
     lua.Class<LuaByteSender, Sender<int, int, const std::uint8_t*>>("LuaByteSender")
         .Method("Send", [](LuaByteSender& self, int id, ByteView body) { self.Send(id, Engine::AsText(body)); })

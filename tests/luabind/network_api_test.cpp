@@ -184,3 +184,25 @@ TEST_F(NetworkApi, StepsAMadeSessionThatNoScriptKeeps) {
 
 } // namespace
 } // namespace Testing
+
+namespace Testing {
+namespace {
+
+// While a session is connected its receive thread writes into the receiver's ring, so a script's bytes wait for the
+// disconnect; a receiver of its own takes them at any time.
+TEST_F(NetworkApi, FeedsAReceiverOnlyWhileNoThreadOfItsSessionDoes) {
+    LoopbackPeer peer;
+    ASSERT_TRUE(Connect("127.0.0.1", peer.Port()));
+    const auto connection = peer.Accept();
+    EXPECT_THAT(ErrorOf("session.LuaByteReceiver:Receive('\\0\\0\\0\\1x', 5)"),
+                HasSubstr("takes no bytes from scripts"));
+    Run(R"(
+        session:Disconnect()
+        session.LuaByteReceiver:Receive('\0\0\0\1y', 5)
+        session:Update()
+    )");
+    EXPECT_THAT(Strings("messages"), ElementsAre("y"));
+}
+
+} // namespace
+} // namespace Testing
