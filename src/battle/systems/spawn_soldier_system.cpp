@@ -66,7 +66,7 @@ void SpawnSoldierSystem::OnCreate() {
         playerPrefabs[type] = GetPrefab(type, false);
         monsterPrefabs[type] = GetPrefab(type, true);
     }
-    for (const int area : AreaUtil::GetAreaIds().Items()) playerSoldiers_.push_back(area);
+    for (const int area : AreaUtil::GetAreaIds()) playerSoldiers_.push_back(area);
     playerSoldiers_.push_back(0);
     playerQuery_ = RegisterQuery(Engine::QueryDescription().All<Player, SoldierArray>().None<Death>());
 }

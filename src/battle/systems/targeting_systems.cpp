@@ -191,7 +191,7 @@ void HateSystem::Seek(SoldierArray army, SoldierArray enemy, bool withFences, bo
 }
 
 void PlayerSoldierLayoutSystem::OnCreate() {
-    for (const int area : AreaUtil::GetAreaIds().Items()) playerSoldiers_.push_back(area);
+    for (const int area : AreaUtil::GetAreaIds()) playerSoldiers_.push_back(area);
     monsterQuery_ = RegisterQuery(Engine::QueryDescription().All<Monster, SoldierArray>().None<Death>());
     playerQuery_ = RegisterQuery(Engine::QueryDescription().All<Player, SoldierArray, TargetPosition>());
 }
@@ -212,7 +212,7 @@ void PlayerSoldierLayoutSystem::OnUpdate() {
 }
 
 void RandomHateSystem::OnCreate() {
-    for (const int area : AreaUtil::GetEnemyAreaIds().Items()) _monsterIds.push_back(area);
+    for (const int area : AreaUtil::GetEnemyAreaIds()) _monsterIds.push_back(area);
     areaSoldierQuery_ = RegisterQuery(Engine::QueryDescription().All<SoldierArray, HitReceiver>().None<Death>());
     roamerQuery_ = RegisterQuery(Engine::QueryDescription().All<RandomArea, Weapon>());
 }
