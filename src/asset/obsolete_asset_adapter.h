@@ -31,7 +31,7 @@ public:
     std::size_t HeldCount() const { return id2AssetRefDict.size(); }
 
 private:
-    AssetLoadCallback Inner(ObjectCallback callback);
+    AssetLoadCallback Inner(const ObjectCallback& callback);
 
     IResourceLoader* _loader;
     std::map<int, std::shared_ptr<IAssetRef>> id2AssetRefDict;
