@@ -152,6 +152,8 @@ void AssetBundleLoader::CheckBundleLoadTask() {
         std::shared_ptr<BundleRef> handle;
         if (!_loadingBundleDict.Remove(name, &handle)) continue;
         handle->SetAssetBundle(task->GetAssetBundle());
+        // One given up while it loaded (its scene was unloaded meanwhile) is checked again, so that it does not stay.
+        if (handle->RefCount() == 0) _bundleGcStrategy->OnRefCountToZero(handle);
         _cachedBundleDict.Set(name, std::move(handle));
     }
 }
