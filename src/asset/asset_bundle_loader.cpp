@@ -295,9 +295,13 @@ std::shared_ptr<BundleRef> AssetBundleLoader::LoadBundle(const std::string& abNa
     }
     std::shared_ptr<BundleRef> handle;
     if (_loadingBundleDict.Remove(abName, &handle)) {
-        // A handle made for a request that had no task yet keeps its dependencies.
+        // A handle made for a request whose task could not be made holds its dependencies already: they are loaded
+        // in place too, not held a second time.
         handle->SetAssetBundle(std::move(bundle));
         _cachedBundleDict.Set(abName, handle);
+        for (const std::string& dependency : dependencies) {
+            if (!_cachedBundleDict.Contains(dependency)) LoadBundle(dependency);
+        }
         return handle;
     }
     handle = BundleRef::Make(abName, std::move(bundle), *_bundleGcStrategy, dependencies.size());
