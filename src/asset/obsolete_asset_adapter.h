@@ -28,8 +28,6 @@ public:
     /// Records the handle of its object and retains it; a handle without object is left alone.
     void AddAsset(const std::shared_ptr<IAssetRef>& assetRef);
 
-    std::size_t HeldCount() const { return id2AssetRefDict.size(); }
-
 private:
     AssetLoadCallback Inner(const ObjectCallback& callback);
 
