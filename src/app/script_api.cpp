@@ -1,13 +1,14 @@
 #include "app/script_api.h"
 
+#include "luabind/delegate_factory.h"
+#include "luabind/lua_binder.h"
+
 namespace Tarn::App {
 
 Framework::Lua::ScriptApi ClientScriptApi() {
-    // The registry (LuaBinder::Bind) and the bridge (DelegateFactory::Init) come with the binding floor; until then
-    // scripts reach the native modules and the binding layer's own libraries only.
     return {
-        .bind = [](Engine::Script::LuaState& /*state*/) {},
-        .initDelegates = nullptr,
+        .bind = [](Engine::Script::LuaState& state) { LuaBind::LuaBinder::Bind(state.Get()); },
+        .initDelegates = [](Engine::Script::LuaState& state) { LuaBind::DelegateFactory::Init(state.Get()); },
     };
 }
 

@@ -3,7 +3,10 @@
 #include "app/client.h"
 #include "app/crash_report.h"
 #include "app/script_api.h"
+#include "asset/asset_bundle_utils.h"
+#include "asset/asset_manager.h"
 #include "core/filesystem/file_system_launcher.h"
+#include "core/filesystem/outer_package.h"
 #include "core/tarn_framework.h"
 #include "engine/base/log.h"
 #include "engine/scene/application.h"
@@ -22,13 +25,10 @@ void SetUpCrashReport() {
     Tarn::App::CrashReport::EnableExceptionHandler(true);
 }
 
-// The asset layer's two steps. Until it is part of the client they have nothing to do: no bundle is cached, so the
-// purge keeps nothing for it, and scripts load no assets.
-//   RegisterBundleRetainList: OuterPackage::RegistDeleteRedundantFileFunc(AssetBundleUtils::GetCachedBundleRetainList)
-//   InitAssetManager: AssetManager::Init()
-void RegisterBundleRetainList() {}
-
-void InitAssetManager() {}
+void RegisterBundleRetainList() {
+    Tarn::Core::FileSystem::OuterPackage::RegistDeleteRedundantFileFunc(
+        &Tarn::Framework::Asset::AssetBundleUtils::GetCachedBundleRetainList);
+}
 
 } // namespace
 
@@ -53,7 +53,7 @@ void StartGame::RunStartUpSequence() {
     DataBaseUtils::InitConfigDB();
     Tarn::Framework::TarnFramework::AddLauncher(std::make_unique<Tarn::Core::FileSystem::FileSystemLauncher>());
     Tarn::Framework::TarnFramework::Start();
-    InitAssetManager();
+    Tarn::Framework::Asset::AssetManager::Init();
     LuaScriptMgr::Instance().Init(Tarn::App::ClientScriptApi());
     DataBaseUtils::AddFrameworkLuaSearch();
     LuaScriptMgr::Instance().Start();

@@ -45,16 +45,16 @@ AssetBundleLoader::~AssetBundleLoader() {
 
 void AssetBundleLoader::LoadAssetAsync(const std::string& path, const Engine::Type* type, AssetLoadCallback callback,
                                        Engine::Value param) {
-    _LoadAssetAsync(path, type, std::move(callback), std::move(param), Priority::Normal);
+    LoadAssetAsyncInternal(path, type, std::move(callback), std::move(param), Priority::Normal);
 }
 
 void AssetBundleLoader::LoadAssetUrgent(const std::string& path, const Engine::Type* type, AssetLoadCallback callback,
                                         Engine::Value param) {
-    _LoadAssetAsync(path, type, std::move(callback), std::move(param), Priority::High);
+    LoadAssetAsyncInternal(path, type, std::move(callback), std::move(param), Priority::High);
 }
 
-void AssetBundleLoader::_LoadAssetAsync(const std::string& path, const Engine::Type* type, AssetLoadCallback callback,
-                                        Engine::Value param, Priority loadPriority) {
+void AssetBundleLoader::LoadAssetAsyncInternal(const std::string& path, const Engine::Type* type,
+                                               AssetLoadCallback callback, Engine::Value param, Priority loadPriority) {
     if (const std::shared_ptr<BundleAssetRef>* cached = _cachedAssetDict.Find(path)) {
         // Called here, not through the task, so that an error of the callback reaches the caller.
         const std::shared_ptr<IAssetRef> handle = *cached;
@@ -152,6 +152,8 @@ void AssetBundleLoader::CheckBundleLoadTask() {
         std::shared_ptr<BundleRef> handle;
         if (!_loadingBundleDict.Remove(name, &handle)) continue;
         handle->SetAssetBundle(task->GetAssetBundle());
+        // One given up while it loaded (its scene was unloaded meanwhile) is checked again, so that it does not stay.
+        if (handle->RefCount() == 0) _bundleGcStrategy->OnRefCountToZero(handle);
         _cachedBundleDict.Set(name, std::move(handle));
     }
 }
@@ -242,8 +244,10 @@ std::shared_ptr<IAssetRef> AssetBundleLoader::LoadAsset(const std::string& path,
 
 std::shared_ptr<IAssetRef> AssetBundleLoader::WaitForPendingAsset(const std::string& path,
                                                                   const std::string& bundleName) {
-    // With the priority raised, each round either ends the asset's load or shows that it cannot end now.
-    for (;;) {
+    // With the priority raised, each round either ends the asset's load or shows that it cannot end now; the bound
+    // only guards against a state that no round changes.
+    constexpr int kMostRounds = 8;
+    for (int round = 0; round < kMostRounds; ++round) {
         CheckBundleLoadTask();
         CheckAssetLoadTask();
         if (const std::shared_ptr<BundleAssetRef>* cached = _cachedAssetDict.Find(path)) return *cached;
@@ -263,6 +267,8 @@ std::shared_ptr<IAssetRef> AssetBundleLoader::WaitForPendingAsset(const std::str
             return nullptr;
         }
     }
+    Engine::Log::Error("Load asset \"{}\" failed: its load does not end.", path);
+    return nullptr;
 }
 
 std::shared_ptr<BundleRef> AssetBundleLoader::LoadBundle(const std::string& abName) {
@@ -289,9 +295,13 @@ std::shared_ptr<BundleRef> AssetBundleLoader::LoadBundle(const std::string& abNa
     }
     std::shared_ptr<BundleRef> handle;
     if (_loadingBundleDict.Remove(abName, &handle)) {
-        // A handle made for a request that had no task yet keeps its dependencies.
+        // A handle made for a request whose task could not be made holds its dependencies already: they are loaded
+        // in place too, not held a second time.
         handle->SetAssetBundle(std::move(bundle));
         _cachedBundleDict.Set(abName, handle);
+        for (const std::string& dependency : dependencies) {
+            if (!_cachedBundleDict.Contains(dependency)) LoadBundle(dependency);
+        }
         return handle;
     }
     handle = BundleRef::Make(abName, std::move(bundle), *_bundleGcStrategy, dependencies.size());

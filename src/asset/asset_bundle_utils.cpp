@@ -71,7 +71,7 @@ std::string Text(const flatbuffers::String* text) {
     return text ? text->str() : std::string();
 }
 
-std::size_t _LoadAssetMapFB(const std::string& path, State& state) {
+std::size_t LoadAssetMapFB(const std::string& path, State& state) {
     const Engine::Bytes bytes = ReadMapFile(path);
     flatbuffers::Verifier verifier(bytes.data(), bytes.size());
     if (!VerifyAssetMapBundleFBBuffer(verifier)) throw Engine::FormatError("The asset map {} is damaged.", path);
@@ -98,7 +98,7 @@ std::size_t _LoadAssetMapFB(const std::string& path, State& state) {
     return bundles.size();
 }
 
-void _LoadBundle2AtlasFB(const std::string& path, State& state) {
+void LoadBundle2AtlasFB(const std::string& path, State& state) {
     const Engine::Bytes bytes = ReadMapFile(path);
     flatbuffers::Verifier verifier(bytes.data(), bytes.size());
     if (!VerifyBundle2AtlasListFBBuffer(verifier)) {
@@ -119,7 +119,7 @@ void _LoadBundle2AtlasFB(const std::string& path, State& state) {
     }
 }
 
-void _LoadManifest(State& state) {
+void LoadManifest(State& state) {
     const std::string path = GetAssetBundlePath(kManifestBundleName);
     const FileSystem::InnerPackage::FileLocation location = FileSystem::InnerPackage::TryGetFileEntry(path);
     const Engine::Ref<Engine::Bundle> bundle = Engine::Bundle::Open(location.filePath, location.offset);
@@ -142,8 +142,8 @@ std::string ValueOf(std::string_view line, const std::string& path) {
     return std::string(Engine::Trim(rest.substr(0, rest.find(':'))));
 }
 
-void _LoadDependenciesForManifestFile(State& state) {
-    const std::string path = _GetRelativeBundlePath(kManifestTextName);
+void LoadDependenciesForManifestFile(State& state) {
+    const std::string path = GetRelativeBundlePath(kManifestTextName);
     const std::vector<std::string> lines = FileSystem::VFileSystem::ReadAllLines(path);
     TextMap<std::vector<std::string>> dependencies;
     const auto startsWith = [&](std::size_t i, std::string_view prefix) {
@@ -175,10 +175,10 @@ void Init() {
     State& state = TheState();
     if (state.init) return;
     auto start = std::chrono::steady_clock::now();
-    const std::size_t bundleCount = _LoadAssetMapFB(_GetRelativeBundlePath(kAssetMapName), state);
+    const std::size_t bundleCount = LoadAssetMapFB(GetRelativeBundlePath(kAssetMapName), state);
     Engine::Log::Info("_LoadAssetMapFB {}", SecondsSince(start));
     start = std::chrono::steady_clock::now();
-    _LoadBundle2AtlasFB(_GetRelativeBundlePath(kBundle2AtlasName), state);
+    LoadBundle2AtlasFB(GetRelativeBundlePath(kBundle2AtlasName), state);
     Engine::Log::Info("_LoadBundle2AtlasFB{}", SecondsSince(start));
     state.bundleName2PathCache.reserve(bundleCount / 8);
     state.bundleDepCache.reserve(bundleCount / 8);
@@ -189,11 +189,11 @@ void Init() {
         ~SetInit() { state.init = true; }
     } setInit{state};
     try {
-        _LoadManifest(state);
+        LoadManifest(state);
         Engine::Log::Info("{}", state.manifest->BundleNames().size());
     } catch (const std::exception& error) {
         Engine::Log::Error("{}", error.what());
-        if (!state.manifest) _LoadDependenciesForManifestFile(state);
+        if (!state.manifest) LoadDependenciesForManifestFile(state);
     }
 }
 
@@ -217,7 +217,7 @@ std::string GetBundleScatterFolder(std::string_view abName) {
     return fmt::format("{:03}", GetHashCode(abName) % kScatterFolderCount);
 }
 
-std::string _GetRelativeBundlePath(std::string_view abName) {
+std::string GetRelativeBundlePath(std::string_view abName) {
     if (!abName.empty() && !Engine::IsContainedPath(abName)) {
         throw Engine::ArgumentError("\"{}\" is no bundle name: it leads out of the bundle folder.", abName);
     }
@@ -227,8 +227,8 @@ std::string _GetRelativeBundlePath(std::string_view abName) {
     return fmt::format("{}{}", kBundleFolder, abName);
 }
 
-std::string _GetReadBundlePath(std::string_view abName) {
-    return FileSystem::VFileSystem::GetRealPath(_GetRelativeBundlePath(abName));
+std::string GetReadBundlePath(std::string_view abName) {
+    return FileSystem::VFileSystem::GetRealPath(GetRelativeBundlePath(abName));
 }
 
 std::string GetAssetBundlePath(std::string_view abName) {
@@ -236,17 +236,17 @@ std::string GetAssetBundlePath(std::string_view abName) {
     if (const auto found = state.bundleName2PathCache.find(abName); found != state.bundleName2PathCache.end()) {
         return found->second;
     }
-    std::string path = _GetReadBundlePath(abName);
+    std::string path = GetReadBundlePath(abName);
     state.bundleName2PathCache.emplace(std::string(abName), path);
     return path;
 }
 
 std::string GetAssetBundleOuterPackagePath(std::string_view abName) {
-    return FileSystem::OuterPackage::GetRealPath(_GetRelativeBundlePath(abName));
+    return FileSystem::OuterPackage::GetRealPath(GetRelativeBundlePath(abName));
 }
 
 bool TryGetAssetBundlePath(std::string_view abName, std::string& abPath) {
-    if (FileSystem::VFileSystem::Exists(_GetRelativeBundlePath(abName))) {
+    if (FileSystem::VFileSystem::Exists(GetRelativeBundlePath(abName))) {
         abPath = GetAssetBundlePath(abName);
         return true;
     }

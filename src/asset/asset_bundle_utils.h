@@ -41,10 +41,10 @@ std::string GetBundleScatterFolder(std::string_view abName);
 
 /// "Bundles/Android/" + scatter folder + "/" + name, or without the folder when scatter is off or the name empty.
 /// Throws `Engine::ArgumentError` for a name that is rooted or has a ".." segment, which would lead elsewhere.
-std::string _GetRelativeBundlePath(std::string_view abName);
+std::string GetRelativeBundlePath(std::string_view abName);
 
 /// The read path of the relative bundle path (the outer file when there is one), cached until `ReInit`.
-std::string _GetReadBundlePath(std::string_view abName);
+std::string GetReadBundlePath(std::string_view abName);
 std::string GetAssetBundlePath(std::string_view abName);
 
 /// Where a downloaded bundle is written: the outer package's real path of the relative bundle path.

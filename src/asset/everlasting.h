@@ -10,7 +10,7 @@ namespace Tarn::Framework::Asset {
 template <class T>
 union Everlasting {
     Everlasting() { ::new (&value) T(); }
-    ~Everlasting() {}
+    ~Everlasting() {} // NOLINT(modernize-use-equals-default): a default one would be deleted.
     Everlasting(const Everlasting&) = delete;
     Everlasting& operator=(const Everlasting&) = delete;
 

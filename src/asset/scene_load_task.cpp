@@ -8,7 +8,12 @@ constexpr float kBundleShare = 0.5F; ///< The part of the progress that the bund
 } // namespace
 
 void SceneLoadTask::Report(bool done, float progress) const {
-    if (_callback) _callback(done, progress, _param);
+    // Logged like an asset callback's error, so that the loader's frame step goes on.
+    try {
+        if (_callback) _callback(done, progress, _param);
+    } catch (const std::exception& error) {
+        Engine::Log::Error("{}", error.what());
+    }
 }
 
 void SceneLoadTask::UpdateLoadProgress() {
@@ -40,6 +45,12 @@ void SceneLoadTask::UpdateLoadProgress() {
     case LoadStep::Finish:
         return;
     }
+}
+
+void SceneLoadTask::Cancel() {
+    _failed = true;
+    _step = LoadStep::Finish;
+    ExecuteCallBack();
 }
 
 void SceneLoadTask::ExecuteCallBack() const {

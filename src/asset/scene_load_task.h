@@ -11,7 +11,8 @@
 namespace Tarn::Framework::Asset {
 
 /// One asynchronous scene load of the bundle loader: first the scene's bundle with its dependencies, reported as the
-/// first half of the progress, then the engine's scene load. Main thread only.
+/// first half of the progress, then the engine's scene load. An error that the callback throws is logged. Main thread
+/// only.
 class SceneLoadTask {
 public:
     enum class LoadStep { WaitingBundle = 0, LoadingScene = 1, Finish = 2 };
@@ -32,6 +33,9 @@ public:
 
     /// The final report: done, with progress 1, or with the progress reached when the scene could not be loaded.
     void ExecuteCallBack() const;
+
+    /// Ends the task unfinished, with the final report of the progress reached.
+    void Cancel();
 
     LoadStep Step() const { return _step; }
     const std::string& SceneName() const { return _sceneName; }

@@ -172,10 +172,10 @@ void Battle::StartBattle(int levelId, OnGameOverDelegate onGameOver, Engine::Act
     startDirty_ = true;
     OnGameStart = std::move(onGameStart);
     ResetCameraRTS(false);
-    SceneComponent::StartRoutine(StartRoutine(levelId, std::move(onGameOver)));
+    StartRoutine(LoadRoutine(levelId, std::move(onGameOver)));
 }
 
-Engine::Routine Battle::StartRoutine(int levelId, OnGameOverDelegate onGameOver) {
+Engine::Routine Battle::LoadRoutine(int levelId, OnGameOverDelegate onGameOver) {
     if (quitDirty_) {
         co_await Engine::NextFrame{};
         // The quit system consumes the flag in the frame's simulation; when it did not run there was nothing to clear,
@@ -221,12 +221,12 @@ std::int64_t Battle::GetTimeStamp() {
 void Battle::QuitBattle() {
     quit_ = true;
     quitDirty_ = true;
-    (*levelInfo_);
+    if (!levelInfo_) Engine::ThrowNullReference();
     // The spawning and drop routines end here, and so do the soldiers they made that are not entities yet: left
     // alone they would become entities of the next battle.
     StopAllRoutines();
     DestroySpawnedSoldiers();
-    Engine::Destroy(levelInfo_->Owner());
+    Engine::DestroyImmediate(levelInfo_->Owner());
     levelInfo_ = nullptr;
     SetPause(true);
     battleState_ = ruk::BattleState::kGameOver;
@@ -255,7 +255,7 @@ void Battle::AddComb(int areaId, const Engine::Ref<Engine::SceneObject>& go) {
     go->GetTransform()->SetParent(combs->GetTransform());
     const Engine::Vector3 position = go->GetTransform()->Position();
     (*comb).position = utils::MathUtil::HexagoPosition2Index({position.x, position.z}, utils::AreaUtil::combRadius);
-    SceneComponent::StartRoutine(DropRoutine(areaId, go));
+    StartRoutine(DropRoutine(areaId, go));
 }
 
 Engine::Routine Battle::DropRoutine(int areaId, Engine::Ref<Engine::SceneObject> go) {

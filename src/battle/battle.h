@@ -186,7 +186,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    Engine::Routine StartRoutine(int levelId, OnGameOverDelegate onGameOver);
+    Engine::Routine LoadRoutine(int levelId, OnGameOverDelegate onGameOver);
     Engine::Routine DropRoutine(int areaId, Engine::Ref<Engine::SceneObject> go);
     void PlayMusic(int index);
     void DestroySpawnedSoldiers();

@@ -4,6 +4,7 @@
 #include "battle/battle.h"
 #include "battle/components/fence_authoring.h"
 #include "battle/random_factory.h"
+#include "battle/required_component.h"
 #include "engine/ecs/conversion.h"
 #include "engine/ecs/world.h"
 
@@ -12,15 +13,6 @@ namespace {
 
 /// How deep a fence reaches towards the base centre.
 constexpr float kFenceDepth = 0.1F;
-
-template <class T>
-T& Required(const Engine::Ref<Engine::SceneObject>& go) {
-    const Engine::Ref<T> component = (*go).GetComponent<T>();
-    if (!component) {
-        throw Engine::NullReferenceError("{} has no {}", go->Name(), Engine::TypeOf<T>().Name());
-    }
-    return *component;
-}
 
 } // namespace
 
@@ -41,7 +33,7 @@ void BattleOpUtil::ConvertToEntity(const Engine::Ref<Engine::SceneObject>& go) {
 }
 
 void BattleOpUtil::PlaceProp(int areaId, const Engine::Ref<Engine::SceneObject>& go) {
-    Required<CombPropAuthoring>(go).soldierArrayId = areaId;
+    ruk::Detail::RequiredComponent<CombPropAuthoring>(go).soldierArrayId = areaId;
     ConvertToEntity(go);
 }
 
@@ -52,7 +44,7 @@ void BattleOpUtil::PlaceFence(int areaId, const Engine::Ref<Engine::SceneObject>
     const float t = std::clamp(glm::length(center) / glm::length(middle), 0.0F, 1.0F);
     const Vector3 p1 = area.v1 * t;
     const Vector3 p2 = area.v2 * t;
-    auto& fence = Required<FenceAuthoring>(go);
+    auto& fence = ruk::Detail::RequiredComponent<FenceAuthoring>(go);
     fence.v1 = p1;
     fence.v2 = p1 - kFenceDepth * glm::normalize(area.v1);
     fence.v3 = p2 - kFenceDepth * glm::normalize(area.v2);
@@ -85,7 +77,7 @@ Engine::List<CombType> BattleOpUtil::GetUnlockedMonsters(int levelId) {
     const Engine::Ref<Engine::SceneObject> prefab = Battle::GetLevelPrefab(levelId);
     if (!prefab) throw Engine::NullReferenceError("There is no template of level {}", levelId);
     auto monsters = Engine::List<CombType>::New();
-    for (const SoldierType kind : Required<LevelInfo>(prefab).unlockedMonsters) {
+    for (const SoldierType kind : ruk::Detail::RequiredComponent<LevelInfo>(prefab).unlockedMonsters) {
         monsters.Add(static_cast<CombType>(kind));
     }
     return monsters;

@@ -12,7 +12,6 @@
 #include "engine/script/calls.h"
 #include "engine/script/native_modules.h"
 #include "engine/script/trampoline.h"
-#include "engine/script/type_objects.h"
 #include "engine/script/waits.h"
 
 #include <array>
@@ -129,9 +128,9 @@ void LuaScriptMgr::Init(const ScriptApi& api) {
     lua_settop(lua_->Get(), 0);
     if (!api.bind) throw Engine::Script::ScriptError(kNoBinder);
     api.bind(*lua_);
-    if (api.initDelegates) api.initDelegates();
+    if (api.initDelegates) api.initDelegates(*lua_);
     Engine::Script::SetWaitHost(lua_->Get(), Core::TarnCore::Instance());
-    StartBindingLayer();
+    // The binding layer needs no bootstrap scripts of its own: it is ready once the script API is bound.
     AddCustomLuaSearch();
     InitLoader();
 }
@@ -198,14 +197,6 @@ void LuaScriptMgr::OpenLibs() {
     Open(state, NativeModules::OpenLpeg);
     Open(state, NativeModules::OpenBit);
     Open(state, NativeModules::OpenCjson);
-}
-
-void LuaScriptMgr::StartBindingLayer() {
-    // The binding layer's own libraries: the per-frame beat, the waits of scripts and type objects.
-    const Engine::Script::Module globals = lua_->Globals();
-    Engine::Script::BindBeat(globals);
-    Engine::Script::BindWaits(globals);
-    Engine::Script::BindTypeObjects(globals);
 }
 
 void LuaScriptMgr::AddCustomLuaSearch() {

@@ -16,8 +16,8 @@ namespace Tarn::Framework::Lua {
 struct ScriptApi {
     /// Registers every type that scripts reach, in the state. Required.
     std::function<void(Engine::Script::LuaState&)> bind;
-    /// Fills the table of callback-signature bridges; may be empty.
-    std::function<void()> initDelegates;
+    /// Fills the table of callback-signature bridges, right after `bind`; may be empty.
+    std::function<void(Engine::Script::LuaState&)> initDelegates;
 };
 
 /// The script host: owns the one Lua state of the process and its script reader, opens the native modules, installs
@@ -66,7 +66,6 @@ private:
 
     void AddFrameworkLuaSearch();
     void OpenLibs();
-    void StartBindingLayer();
     void AddCustomLuaSearch();
     void InitLoader();
     void RegisterInternalFunction();

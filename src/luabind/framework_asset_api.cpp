@@ -36,15 +36,19 @@ void BindAssetManager(lua_State* state, const Module& asset) {
             .Function(
                 "GetAssetAsync",
                 [](const std::string& path, ObjectCallback callback, Value param) {
-                    M::GetAssetAsync(path, nullptr, std::move(callback), std::move(param));
+                    M::GetAssetAsync(path, std::move(callback), std::move(param));
                 },
-                &M::GetAssetAsync)
+                [](const std::string& path, const Type* type, ObjectCallback callback, Value param) {
+                    M::GetAssetAsync(path, type, std::move(callback), std::move(param));
+                })
             .Function(
                 "GetAssetAsyncUrgent",
                 [](const std::string& path, ObjectCallback callback, Value param) {
-                    M::GetAssetAsyncUrgent(path, nullptr, std::move(callback), std::move(param));
+                    M::GetAssetAsyncUrgent(path, std::move(callback), std::move(param));
                 },
-                &M::GetAssetAsyncUrgent)
+                [](const std::string& path, const Type* type, ObjectCallback callback, Value param) {
+                    M::GetAssetAsyncUrgent(path, type, std::move(callback), std::move(param));
+                })
             .Function("UnuseAsset", &M::UnuseAsset)
             .Function(
                 "LoadAsset", [](const std::string& path) { return M::LoadAsset(path); },

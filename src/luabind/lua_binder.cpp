@@ -4,6 +4,7 @@
 #include "engine/scene/time.h"
 #include "engine/script/module.h"
 #include "luabind/modules.h"
+#include "luabind/network_api.h"
 
 namespace Tarn::LuaBind {
 
@@ -31,8 +32,7 @@ void LuaBinder::Bind(lua_State* state) {
     BindCoreFileSystem(tarn.Sub("Core").Sub("FileSystem"));
     const Module framework = tarn.Sub("Framework");
     BindFrameworkAsset(framework.Sub("Asset"));
-    // Tarn.Framework.Network (TCPSession, Session, the generic sender and receiver, Sender, Receiver) and
-    // Tarn.Framework.Network.Lua (LuaByteSession, LuaByteSender, LuaByteReceiver): the network's script API.
+    BindNetworkApi(framework);
     BindFrameworkLua(framework.Sub("Lua"));
     // Tarn.Framework.UI: UIFacade, UIBlockPanel, UIEventTrigger, UIBlurLayer, TarnRecycleScrollList, UIScroller.
 

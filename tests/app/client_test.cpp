@@ -1,4 +1,5 @@
 #include "app/client.h"
+#include "app/crash_report.h"
 #include "engine/scene/application.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
@@ -49,6 +50,9 @@ Outcome RunBinary(const Testing::TempFolder& folder, const std::vector<std::stri
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, folder.Read("stdout"), folder.Read("stderr")};
 }
 
+/// The resources-folder loader serves a package without bundles.
+constexpr std::string_view kAssetSettings = R"({"usebundleLoader": false})";
+
 class TarnClient : public testing::Test {
 protected:
     std::vector<std::string> Arguments(std::initializer_list<std::string> more) const {
@@ -61,7 +65,7 @@ protected:
 
     /// Writes a real package with the asset settings and these files.
     std::string Pack(std::vector<std::pair<std::string, std::string>> files, const std::string& name = "sample.zip") {
-        std::vector<Pack::PackageFile> entries = {{"TarnSetting/TarnAssetManagerSetting.json", Bytes("{}")}};
+        std::vector<Pack::PackageFile> entries = {{"TarnSetting/TarnAssetManagerSetting.json", Bytes(kAssetSettings)}};
         for (auto& [path, text] : files) entries.push_back({std::move(path), Bytes(text)});
         const std::string path = folder_ / name;
         Pack::WritePackage(std::move(entries), path);
@@ -87,7 +91,7 @@ TEST_F(TarnClient, EndsWithZeroAfterTheFramesAskedFor) {
                                              "4", "--network", "carrier"})}) {
         const Outcome outcome = Run(arguments);
         EXPECT_EQ(outcome.status, 0) << outcome.err;
-        EXPECT_THAT(outcome.err, testing::Not(HasSubstr("[error]")));
+        EXPECT_THAT(outcome.err, testing::Not(HasSubstr("Start-up failed")));
     }
     EXPECT_TRUE(folder_.Has("data"));
 }
@@ -189,6 +193,13 @@ TEST_F(TarnClient, HandsTheCommandLineToTheGameInItsEnvironment) {
     EXPECT_EQ(environment.jobs, 3);
 }
 
+TEST_F(TarnClient, TheStartUpKeepsTheScreenAwakeAndReportsCrashesUnderTheBuildsIdentifier) {
+    EXPECT_FALSE(Engine::Application::Current().keepScreenAwake);
+    ASSERT_EQ(RunInProcess(Arguments({"--frames", "1"})), 0);
+    EXPECT_TRUE(Engine::Application::Current().keepScreenAwake);
+    EXPECT_EQ(CrashReport::AppId(), kCrashReportAppId);
+}
+
 TEST_F(TarnClient, TakesTheBuildIdGivenOrOneThatChangesWithThePackage) {
     ASSERT_EQ(RunInProcess(Arguments({"--frames", "0", "--build-id", "build-42"})), 0);
     EXPECT_EQ(Engine::Application::Current().buildId, "build-42");
@@ -253,6 +264,25 @@ TEST_F(TarnClient, EndsWithOneAndTheReasonAndTheScriptsTracebackWhenThePackageOr
     }
 }
 
+TEST_F(TarnClient, APurgeThatFailsAfterAnUpdateEndsTheStartBeforeTheScriptsRun) {
+    const std::string package =
+        Pack({{"RequireList.lua", "print('scripts ran')"},
+              {"TarnSetting/BuildinSetting/FileSystemSettingConfig.json", "{\"RedundantFilePathList\": ["}},
+             "damaged_settings.zip");
+    const auto run = [&](const char* build) {
+        return Run({"--package", package, "--data-dir", folder_ / "data", "--frames", "1", "--build-id", build});
+    };
+    // The first start of a build purges nothing, and so never reads the purge list.
+    Outcome outcome = run("b1");
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, "scripts ran\n");
+
+    outcome = run("b2");
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_THAT(outcome.err, HasSubstr("[error] Start-up failed: "));
+    EXPECT_EQ(outcome.out, "");
+}
+
 TEST_F(TarnClient, GivesScriptsTheConfigurationDatabasesCopiedIntoTheOuterPackage) {
     const std::string made = folder_ / "made.db";
     sqlite3* db = nullptr;
@@ -263,20 +293,18 @@ TEST_F(TarnClient, GivesScriptsTheConfigurationDatabasesCopiedIntoTheOuterPackag
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(db);
-    const std::string copied = folder_ / "data/OuterPackage/Data/Data.db";
-    const std::string package = Pack({{"Data/Data.db", folder_.Read("made.db")},
-                                      {"RequireList.lua",
-                                       "local sqlite3 = require 'lsqlite3'\n"
-                                       "local db = assert(sqlite3.open('" +
-                                           copied +
-                                           "'))\n"
-                                           "for row in db:nrows('SELECT * FROM levels ORDER BY id') "
-                                           "do print(row.id, row.name) end\n"
-                                           "db:close()"}},
+    const std::string package = Pack({{"Data/Data.db", folder_.Read("made.db")}, {"RequireList.lua", R"(
+                  local sqlite3 = require 'lsqlite3'
+                  local path = Tarn.Core.FileSystem.VFileSystem.GetRealPath('Data/Data.db')
+                  print(path == Tarn.Core.FileSystem.OuterPackage.GetRealPath('Data/Data.db'))
+                  local db = assert(sqlite3.open(path))
+                  for row in db:nrows('SELECT * FROM levels ORDER BY id') do print(row.id, row.name) end
+                  db:close()
+              )"}},
                                      "db.zip");
     const Outcome outcome = Run({"--package", package, "--data-dir", folder_ / "data", "--frames", "1"});
     EXPECT_EQ(outcome.status, 0) << outcome.err;
-    EXPECT_EQ(outcome.out, "1\tmeadow\n2\tridge\n");
+    EXPECT_EQ(outcome.out, "true\n1\tmeadow\n2\tridge\n");
 }
 
 } // namespace

@@ -137,6 +137,28 @@ TEST(BundleCollector, UnloadsAChainOfDependenciesOneLevelPerFrame) {
     EXPECT_TRUE(Loader().CachedBundles().Empty());
 }
 
+TEST(AssetBundleLoader, ABundleCountsTheReferencesIntoIt) {
+    AssetPackage package;
+    package.Start();
+    const std::shared_ptr<IAssetRef> door = AssetManager::LoadAsset("UI/Door");
+    const std::shared_ptr<IAssetRef> readme = AssetManager::LoadAsset("UI/Readme");
+    EXPECT_EQ(BundleCount("ui"), 0);
+    door->Retain();
+    door->Retain();
+    readme->Retain();
+    EXPECT_EQ(door->RefCount(), 2);
+    EXPECT_EQ(BundleCount("ui"), 3);
+    EXPECT_EQ(BundleCount("common"), 1); // Held by ui alone.
+    door->Release();
+    readme->Release();
+    Testing::StepFrames();
+    EXPECT_TRUE(Loaded("ui"));
+    door->Release();
+    EXPECT_EQ(BundleCount("ui"), 0);
+    Testing::StepFrames();
+    EXPECT_FALSE(Loaded("ui"));
+}
+
 TEST(BundleCollector, AnAssetThatNobodyRetainsGoesWithItsBundleInTheFrameOfItsCallback) {
     AssetPackage package;
     package.Start();
@@ -310,6 +332,19 @@ TEST(AssetBundleLoader, UnloadAllForgetsEveryBundleAndAssetButLeavesTheObjects) 
     const std::shared_ptr<IAssetRef> again = AssetManager::LoadAsset("UI/Readme");
     EXPECT_NE(again, readme);
     EXPECT_TRUE(Loaded("ui"));
+}
+
+TEST(BundleCollector, AForgottenHandleDoesNotUnloadTheBundleLoadedAgainUnderItsName) {
+    AssetPackage package;
+    package.Start();
+    AssetManager::LoadAsset("Lonely/Note"); // Its new handle is queued for a check, at count 0.
+    AssetManager::UnloadAll(false);
+    const std::shared_ptr<IAssetRef> again = AssetManager::LoadAsset("Lonely/Note");
+    again->Retain();
+    Testing::StepFrames();
+    EXPECT_TRUE(Loaded("lonely"));
+    EXPECT_EQ(TextOf(again), "alone");
+    again->Release();
 }
 
 TEST(AssetBundleLoader, UnloadAssetCollectsEveryZeroCountBundleAtOnce) {

@@ -35,17 +35,46 @@ TEST(PathHash, RunsOverUtf16CodeUnitsAndClearsTheTopBit) {
 }
 
 TEST(BundlePaths, FollowTheScatterRule) {
-    EXPECT_EQ(AssetBundleUtils::_GetRelativeBundlePath("a"), "Bundles/Android/097/a");
-    EXPECT_EQ(AssetBundleUtils::_GetRelativeBundlePath(""), "Bundles/Android/");
-    EXPECT_EQ(AssetBundleUtils::_GetRelativeBundlePath("assetMapName.fb"), "Bundles/Android/119/assetMapName.fb");
-    EXPECT_EQ(AssetBundleUtils::_GetRelativeBundlePath("bundle2Atlas.fb"), "Bundles/Android/063/bundle2Atlas.fb");
-    EXPECT_EQ(AssetBundleUtils::_GetRelativeBundlePath("Android"), "Bundles/Android/147/Android");
-    EXPECT_EQ(AssetBundleUtils::_GetRelativeBundlePath("Android.manifest"), "Bundles/Android/182/Android.manifest");
+    EXPECT_EQ(AssetBundleUtils::GetRelativeBundlePath("a"), "Bundles/Android/097/a");
+    EXPECT_EQ(AssetBundleUtils::GetRelativeBundlePath(""), "Bundles/Android/");
+    EXPECT_EQ(AssetBundleUtils::GetRelativeBundlePath("assetMapName.fb"), "Bundles/Android/119/assetMapName.fb");
+    EXPECT_EQ(AssetBundleUtils::GetRelativeBundlePath("bundle2Atlas.fb"), "Bundles/Android/063/bundle2Atlas.fb");
+    EXPECT_EQ(AssetBundleUtils::GetRelativeBundlePath("Android"), "Bundles/Android/147/Android");
+    EXPECT_EQ(AssetBundleUtils::GetRelativeBundlePath("Android.manifest"), "Bundles/Android/182/Android.manifest");
+}
+
+TEST(BundleLayout, ThePackerWritesEveryFileInItsScatterFolder) {
+    AssetPackage package;
+    std::vector<std::string> paths;
+    for (const Pack::PackageFile& file : package.Files()) paths.push_back(file.virtualPath);
+    for (const std::string name :
+         {"ui", "common", "Android", "Android.manifest", "assetMapName.fb", "bundle2Atlas.fb", "spriteatlasmap"}) {
+        EXPECT_THAT(paths, testing::Contains(AssetBundleUtils::GetRelativeBundlePath(name))) << name;
+    }
+    EXPECT_THAT(paths, testing::Contains("TarnSetting/AllBundleMD5Info"));
+    EXPECT_THAT(paths, testing::Contains("TarnSetting/TarnAssetManagerSetting.json"));
+    // The bundles' sources are not shipped as they stand.
+    EXPECT_THAT(paths, testing::Each(testing::Not(testing::StartsWith("Bundles/ui"))));
+    EXPECT_THAT(paths, testing::Not(testing::Contains("Bundles/bundle2Atlas.json")));
+}
+
+TEST(BundleLayout, AContentFolderThatCannotBeLaidOutIsAnError) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Bundles/stray.txt", "x"},                              // a file beside the bundle folders
+        {"Bundles/Android/A/x.txt", "x"},                        // a name the packer keeps
+        {"Bundles/other/Paint/Red.txt", "x"},                    // a path that two bundles hold
+        {"Bundles/bundle2Atlas.json", R"({"ui": ["nowhere"]})"}, // an atlas bundle that does not exist
+    };
+    for (const auto& [path, content] : cases) {
+        AssetPackage package;
+        package.Write(path, content);
+        EXPECT_THROW(package.Files(), Engine::Error) << path;
+    }
 }
 
 TEST(BundlePaths, ANameThatLeadsOutOfTheBundleFolderIsAnError) {
     for (const std::string name : {"/etc/passwd", "../secret", "ui/../../x", "..\\x"}) {
-        EXPECT_THROW(AssetBundleUtils::_GetRelativeBundlePath(name), Engine::ArgumentError) << name;
+        EXPECT_THROW(AssetBundleUtils::GetRelativeBundlePath(name), Engine::ArgumentError) << name;
         std::string path;
         EXPECT_THROW(AssetBundleUtils::TryGetAssetBundlePath(name, path), Engine::ArgumentError) << name;
     }
@@ -57,7 +86,7 @@ TEST(BundlePaths, WithoutScatterBundlesLieInOneFolder) {
     EXPECT_TRUE(
         std::any_of(files.begin(), files.end(), [](const auto& f) { return f.virtualPath == "Bundles/Android/ui"; }));
     package.Start();
-    EXPECT_EQ(AssetBundleUtils::_GetRelativeBundlePath("a"), "Bundles/Android/a");
+    EXPECT_EQ(AssetBundleUtils::GetRelativeBundlePath("a"), "Bundles/Android/a");
     std::string path;
     EXPECT_TRUE(AssetBundleUtils::TryGetAssetBundlePath("ui", path));
     EXPECT_EQ(path, package.PackagePath() + "!assets/Bundles/Android/ui");

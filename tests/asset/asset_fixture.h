@@ -80,7 +80,7 @@ struct Calls {
         std::string text; ///< A text asset's text when it was called back, else "<none>" or "<object>".
     };
     /// With `retain`, the callback retains the handle, so that its bundle stays.
-    Tarn::Framework::Asset::AssetLoadCallback Callback(std::string tag, bool retain = false);
+    Tarn::Framework::Asset::AssetLoadCallback Callback(const std::string& tag, bool retain = false);
     std::vector<std::string> Tags() const;
     std::vector<Call> list;
 };

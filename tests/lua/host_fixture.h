@@ -3,7 +3,9 @@
 #include "core/filesystem/file_system_launcher.h"
 #include "engine/base/file.h"
 #include "engine/scene/application.h"
+#include "engine/script/beat.h"
 #include "engine/script/binding.h"
+#include "engine/script/waits.h"
 #include "lua/data_base_utils.h"
 #include "lua/lua_script_mgr.h"
 #include "tools/pack/pack.h"
@@ -24,7 +26,8 @@ inline Engine::Bytes Bytes(std::string_view text) {
 }
 
 /// The script host on a real package: the file system is prepared as the framework's start does, and the script API
-/// that the host is handed holds `Probe.Note(text)`, which keeps what scripts tell it in `notes_`.
+/// that the host is handed holds `Probe.Note(text)`, which keeps what scripts tell it in `notes_`, and the binding
+/// layer's beat and waits.
 class HostTest : public testing::Test {
 protected:
     using Host = Tarn::Framework::Lua::LuaScriptMgr;
@@ -65,6 +68,8 @@ protected:
     static Tarn::Framework::Lua::ScriptApi ProbeApi() {
         return {.bind = [](Engine::Script::LuaState& state) {
             state.Globals().Library("Probe").Function("Note", [](std::string text) { notes_.push_back(text); });
+            Engine::Script::BindBeat(state.Globals());
+            Engine::Script::BindWaits(state.Globals());
         }};
     }
 

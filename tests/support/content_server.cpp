@@ -83,14 +83,16 @@ void ContentServer::State::Serve(const httplib::Request& request, httplib::Respo
             [this, bytes, fault, name](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
                 const std::size_t part = fault == Fault::Stall ? std::min<std::size_t>(length, 16) : length / 2;
                 sink.write(bytes->data() + offset, part);
-                {
-                    std::unique_lock lock(mutex);
-                    files[name].sent += static_cast<std::int64_t>(part);
-                    if (fault == Fault::Stall) {
-                        changed.wait(lock, [&] { return stopping || files[name].fault != Fault::Stall; });
-                    }
-                }
-                return false;
+                std::unique_lock lock(mutex);
+                files[name].sent += static_cast<std::int64_t>(part);
+                if (fault != Fault::Stall) return false;
+                // A stalled server that recovers sends the rest.
+                changed.wait(lock, [&] { return stopping || files[name].fault != Fault::Stall; });
+                if (stopping) return false;
+                files[name].sent += static_cast<std::int64_t>(length - part);
+                lock.unlock();
+                sink.write(bytes->data() + offset + part, length - part);
+                return true;
             });
         return;
     }

@@ -48,7 +48,9 @@ Engine::Json ReadJson(const fs::path& file, const std::string& name) {
 Asset::AssetManagerSetting ReadAssetSetting(const std::string& contentFolder) {
     const fs::path file = fs::path(contentFolder) / kAssetSettingFile;
     if (!fs::is_regular_file(file)) return {};
-    const Engine::Json json = ReadJson(file, std::string(kAssetSettingFile));
+    const Engine::Bytes bytes = Engine::ReadFile(file.string());
+    if (Engine::Trim(Engine::AsText(bytes)).empty()) return {};
+    const Engine::Json json = Engine::Json::Parse(Engine::AsText(bytes), kAssetSettingFile);
     if (!json.IsObject()) return {};
     return Engine::ReadAs<Asset::AssetManagerSetting>(json);
 }

@@ -58,6 +58,11 @@ void NrbfWriter::Int32(std::int32_t value) {
     for (int i = 0; i < 4; ++i) Byte(static_cast<std::uint8_t>(bits >> (8 * i)));
 }
 
+void NrbfWriter::Int64(std::int64_t value) {
+    const auto bits = static_cast<std::uint64_t>(value);
+    for (int i = 0; i < 8; ++i) Byte(static_cast<std::uint8_t>(bits >> (8 * i)));
+}
+
 std::int32_t NrbfWriter::Library(std::string_view name) {
     if (const auto found = libraries_.find(name); found != libraries_.end()) return found->second;
     const std::int32_t id = NewId();

@@ -72,6 +72,7 @@ public:
 
     /// The value of a primitive member of that kind.
     void Int32(std::int32_t value);
+    void Int64(std::int64_t value);
 
     /// Begins an array of strings; its `length` elements follow as strings, references and nulls.
     void StringArray(std::int32_t id, std::int32_t length);

@@ -47,7 +47,8 @@ struct PackageFile {
 /// written (`Engine::IoError`).
 void WritePackage(std::vector<PackageFile> files, const std::string& outputPath, const PackOptions& options = {});
 
-/// The files of a content folder, converted, by path in that folder.
+/// The files of a content folder, converted, by path in that folder; its folder "Bundles/" becomes the bundle layout
+/// (see asset_layout.h).
 std::vector<PackageFile> ReadContentFolder(const std::string& contentFolder, const PackOptions& options = {});
 
 /// `ReadContentFolder`, then `WritePackage`.

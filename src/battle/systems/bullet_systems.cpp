@@ -3,7 +3,7 @@
 #include "battle/battle.h"
 #include "battle/components/components.h"
 #include "battle/skill_effects.h"
-#include "battle/systems/frame_commands.h"
+#include "battle/systems/command_buffers.h"
 #include "engine/ecs/transforms.h"
 
 #include <cmath>
@@ -41,7 +41,7 @@ void BulletRoutingSystem::OnCreate() {
 
 void BulletRoutingSystem::OnUpdate() {
     const float dt = DeltaTime();
-    const Engine::CommandBuffer::ParallelWriter commands = EndSimulationCommands(GetWorld()).AsParallelWriter();
+    const Engine::CommandBuffer::ParallelWriter commands = EndOfFrameCommands(GetWorld()).AsParallelWriter();
     bullets_.ParallelForEachSlice([dt, commands](const Engine::Slice& slice) {
         const std::span<const Entity> entities = slice.Entities();
         BulletBezier* curves = slice.RequiredColumn<BulletBezier>();
@@ -75,7 +75,7 @@ void BulletSyncSystem::OnCreate() {
 void BulletSyncSystem::OnUpdate() {
     IBulletVisuals* visuals = IBulletVisuals::Instance();
     if (!visuals) return;
-    Engine::CommandBuffer& commands = EndSimulationCommands(GetWorld());
+    Engine::CommandBuffer& commands = EndOfFrameCommands(GetWorld());
     const Engine::CommandBuffer::ParallelWriter writer = commands.AsParallelWriter();
     fresh_.ParallelForEach([visuals, writer](Entity entity, int key, const Bullet& bullet,
                                              const Engine::Position& position, const Engine::Rotation& rotation) {

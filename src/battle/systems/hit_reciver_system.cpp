@@ -1,7 +1,7 @@
 #include "battle/systems/hit_reciver_system.h"
 
 #include "battle/components/components.h"
-#include "battle/systems/frame_commands.h"
+#include "battle/systems/command_buffers.h"
 
 #include <limits>
 
@@ -27,7 +27,7 @@ void HitReciverSystem::OnCreate() {
 
 void HitReciverSystem::OnUpdate() {
     const float dt = DeltaTime();
-    const Engine::CommandBuffer::ParallelWriter commands = EndSimulationCommands(GetWorld()).AsParallelWriter();
+    const Engine::CommandBuffer::ParallelWriter commands = EndOfFrameCommands(GetWorld()).AsParallelWriter();
 
     invincible_.ParallelForEach([dt, commands](Entity entity, int key, Invincible& invincible) {
         invincible.time += dt;

@@ -2,7 +2,7 @@
 
 #include "battle/components/components.h"
 #include "battle/in_air_util.h"
-#include "battle/systems/frame_commands.h"
+#include "battle/systems/command_buffers.h"
 #include "engine/ecs/transforms.h"
 
 #include <limits>
@@ -118,7 +118,7 @@ void RangeWeaponSystem::OnUpdate() {
         points.Data()[index] = {position.value.x, position.value.z};
     });
 
-    const HitStep step{DeltaTime(), EndSimulationCommands(world).AsParallelWriter(),
+    const HitStep step{DeltaTime(), EndOfFrameCommands(world).AsParallelWriter(),
                        Targets{entities.AsSpan(), points.AsSpan()}, world.Lookup<Bullet>()};
     hitInfos_.ParallelForEach([&step](int key, Engine::Buffer<RangeWeaponHitInfo> queue) {
         // The entries that wait keep their order; the applied ones leave the queue.

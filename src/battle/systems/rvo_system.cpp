@@ -2,7 +2,6 @@
 
 #include "battle/components/components.h"
 #include "battle/math_util.h"
-#include "battle/systems/plane_grid.h"
 #include "battle/weapon_util.h"
 #include "engine/base/log.h"
 #include "engine/ecs/transforms.h"
@@ -243,22 +242,7 @@ struct Agents {
     const Engine::Entity* entities;
     const bool* combs;
     int count;
-    const PlaneGrid* grid;
 };
-
-void FindAgentNeighbors(const Agents& agents, Engine::Entity self, bool isPlayer, Vector2 position, float rangeSq,
-                        int maxNeighbors, std::vector<RVOSystem::Neighbor>& neighbors) {
-    neighbors.clear();
-    if (maxNeighbors <= 0) return;
-    agents.grid->Search(
-        position,
-        [&](int slot) {
-            if (agents.entities[slot] == self || (isPlayer && agents.combs[slot])) return;
-            const float distanceSq = Engine::LengthSquared(position - agents.positions[slot]);
-            if (distanceSq < rangeSq) RVOSystem::InsertNeighbor(neighbors, {slot, distanceSq}, maxNeighbors);
-        },
-        [&] { return static_cast<int>(neighbors.size()) == maxNeighbors ? neighbors.back().distanceSq : rangeSq; });
-}
 
 } // namespace
 
@@ -400,8 +384,7 @@ void RVOSystem::OnUpdate() {
     });
     PlaneGrid grid;
     grid.Build(world, positions);
-    const Agents frame{
-        positions.Data(), velocitys.Data(), radiuses.Data(), entities.Data(), combs.Data(), count, &grid};
+    const Agents frame{positions.Data(), velocitys.Data(), radiuses.Data(), entities.Data(), combs.Data(), count};
     const std::span<const Engine::Vector4> obstacles = obstacles_;
     const float dt = DeltaTime();
 
@@ -442,8 +425,11 @@ void RVOSystem::OnUpdate() {
                     AddObstacleLine(mover, obstacles, neighbor.slot, local.lines);
             }
             const int numObstLines = static_cast<int>(local.lines.size());
-            FindAgentNeighbors(frame, sliceEntities[row], isPlayer, mover.position,
-                               agent.neighborDist * agent.neighborDist, agent.maxNeighbors, local.agents);
+            const Engine::Entity self = sliceEntities[row];
+            FindNeighbors(
+                grid, positions, mover.position, agent.neighborDist * agent.neighborDist, agent.maxNeighbors,
+                [&](int slot) { return frame.entities[slot] == self || (isPlayer && frame.combs[slot]); },
+                local.agents);
             for (const Neighbor& neighbor : local.agents) {
                 local.lines.push_back(AgentLine(mover, frame.positions[neighbor.slot], frame.velocitys[neighbor.slot],
                                                 frame.radiuses[neighbor.slot]));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/systems/plane_grid.h"
 #include "battle/systems/system_groups.h"
 #include "engine/base/math.h"
 #include "engine/ecs/query.h"
@@ -49,6 +50,12 @@ public:
     template <class Skip>
     static void ScanNeighbors(std::span<const Engine::Vector2> positions, Engine::Vector2 position, float rangeSq,
                               int maxNeighbors, Skip&& skip, std::vector<Neighbor>& neighbors);
+
+    /// The same neighbours, found through a grid over `positions`.
+    template <class Skip>
+    static void FindNeighbors(const PlaneGrid& grid, std::span<const Engine::Vector2> positions,
+                              Engine::Vector2 position, float rangeSq, int maxNeighbors, Skip&& skip,
+                              std::vector<Neighbor>& neighbors);
 
     /// Puts a candidate into a list kept by (squared distance, slot) and at most `maxNeighbors` long, unless it comes
     /// after every entry of a full list.
@@ -102,6 +109,22 @@ void RVOSystem::ScanNeighbors(std::span<const Engine::Vector2> positions, Engine
         }
         if (static_cast<int>(neighbors.size()) == maxNeighbors) rangeSq = neighbors.back().distanceSq;
     }
+}
+
+template <class Skip>
+void RVOSystem::FindNeighbors(const PlaneGrid& grid, std::span<const Engine::Vector2> positions,
+                              Engine::Vector2 position, float rangeSq, int maxNeighbors, Skip&& skip,
+                              std::vector<Neighbor>& neighbors) {
+    neighbors.clear();
+    if (maxNeighbors <= 0) return;
+    grid.Search(
+        position,
+        [&](int slot) {
+            if (skip(slot)) return;
+            const float distanceSq = Engine::LengthSquared(position - positions[static_cast<std::size_t>(slot)]);
+            if (distanceSq < rangeSq) InsertNeighbor(neighbors, {slot, distanceSq}, maxNeighbors);
+        },
+        [&] { return static_cast<int>(neighbors.size()) == maxNeighbors ? neighbors.back().distanceSq : rangeSq; });
 }
 
 } // namespace pell::ruk::systems

@@ -56,6 +56,21 @@ HateSystem::Nearest HateSystem::NearestPosition(std::span<const Engine::Vector3>
     return nearest;
 }
 
+HateSystem::Nearest HateSystem::NearestIndexed(const PlaneGrid& grid, std::span<const Engine::Vector3> positions,
+                                               Engine::Vector3 point) {
+    Nearest nearest;
+    grid.Search(
+        Ground(point),
+        [&](int slot) {
+            const float distanceSq = DistanceSq(point, positions[static_cast<std::size_t>(slot)]);
+            if (distanceSq < nearest.distanceSq || (distanceSq == nearest.distanceSq && slot < nearest.index)) {
+                nearest = {slot, distanceSq};
+            }
+        },
+        [&] { return nearest.distanceSq; });
+    return nearest;
+}
+
 void HateSystem::OnCreate() {
     using Engine::QueryDescription;
     query_ = RegisterQuery(QueryDescription().All<SoldierArray, HitReceiver>().None<Death, RandomArea>());
@@ -176,7 +191,7 @@ void HateSystem::Seek(SoldierArray army, SoldierArray enemy, bool withFences, bo
 }
 
 void PlayerSoldierLayoutSystem::OnCreate() {
-    for (const int area : AreaUtil::GetAreaIds().Items()) playerSoldiers_.push_back(area);
+    for (const int area : AreaUtil::GetAreaIds()) playerSoldiers_.push_back(area);
     monsterQuery_ = RegisterQuery(Engine::QueryDescription().All<Monster, SoldierArray>().None<Death>());
     playerQuery_ = RegisterQuery(Engine::QueryDescription().All<Player, SoldierArray, TargetPosition>());
 }
@@ -197,7 +212,7 @@ void PlayerSoldierLayoutSystem::OnUpdate() {
 }
 
 void RandomHateSystem::OnCreate() {
-    for (const int area : AreaUtil::GetEnemyAreaIds().Items()) _monsterIds.push_back(area);
+    for (const int area : AreaUtil::GetEnemyAreaIds()) _monsterIds.push_back(area);
     areaSoldierQuery_ = RegisterQuery(Engine::QueryDescription().All<SoldierArray, HitReceiver>().None<Death>());
     roamerQuery_ = RegisterQuery(Engine::QueryDescription().All<RandomArea, Weapon>());
 }

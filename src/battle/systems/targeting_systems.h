@@ -14,6 +14,8 @@
 
 namespace pell::ruk::systems {
 
+class PlaneGrid;
+
 /// Chooses `Hate` and `TargetPosition` for the seekers of every army: the units and armed combs that are neither
 /// dead, marching nor kept out of targeting.
 class HateSystem final : public Engine::System {
@@ -30,6 +32,10 @@ public:
     /// The plain scan: the slot of the smallest squared distance from `point`, the lowest slot of equal ones; -1 and
     /// the largest float when there is none. The search that the system runs chooses exactly what this chooses.
     static Nearest NearestPosition(std::span<const Engine::Vector3> positions, Engine::Vector3 point);
+
+    /// The same answer, found through a grid over the positions' ground points.
+    static Nearest NearestIndexed(const PlaneGrid& grid, std::span<const Engine::Vector3> positions,
+                                  Engine::Vector3 point);
 
     /// The squared distance that the scan compares.
     static float DistanceSq(Engine::Vector3 a, Engine::Vector3 b) { return Engine::LengthSquared(a - b); }

@@ -1,7 +1,7 @@
 #include "battle/systems/weapon_system.h"
 
 #include "battle/components/components.h"
-#include "battle/systems/frame_commands.h"
+#include "battle/systems/command_buffers.h"
 #include "battle/template_tables.h"
 #include "battle/weapon_util.h"
 #include "engine/ecs/transforms.h"
@@ -205,7 +205,7 @@ void WeaponSystem::OnUpdate() {
     const Entity rangeWeaponEntity = rangeWeaponQuery_.Count() == 1 ? rangeWeaponQuery_.GetSingletonEntity() : Entity{};
 
     const WeaponStep step{DeltaTime(),
-                          EndSimulationCommands(world).AsParallelWriter(),
+                          EndOfFrameCommands(world).AsParallelWriter(),
                           rangeWeaponEntity,
                           bulletPrefabs,
                           world.Lookup<RvoAgent>(),

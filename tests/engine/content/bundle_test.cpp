@@ -6,6 +6,7 @@
 #include "support/log_capture.h"
 
 #include <gmock/gmock.h>
+#include <zip.h>
 
 namespace Engine {
 namespace {
@@ -156,7 +157,60 @@ TEST(Bundle, ABundleIsReadAtItsOffsetInALargerFile) {
     EXPECT_EQ(common->LoadAsset<Picture>("Brick")->Width(), 4);
 }
 
-TEST(Bundle, APackageEntryIsOpenedThroughThePackageReader) {
+/// A real package: bundles as zip entries, stored or deflated, and one inside a stored entry at an offset.
+std::string WritePackage(const ContentFolder& content) {
+    const std::string path = content.Folder() / "base.apk";
+    const std::string ui = content.Folder().Read("out/ui");
+    const std::string common = content.Folder().Read("out/common");
+    const std::string packed = std::string(100, 'x') + common;
+    int code = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    const auto add = [&](const char* name, const std::string& bytes, bool stored) {
+        zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
+        const zip_int64_t index = zip_file_add(archive, name, source, 0);
+        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
+    };
+    add("assets/Bundles/ui", ui, true);
+    add("assets/Bundles/deflated", ui, false);
+    add("assets/packed", packed, true);
+    zip_close(archive);
+    return path;
+}
+
+TEST(Bundle, APackageEntryIsReadFromTheZipArchive) {
+    const ContentFolder content;
+    const std::string package = WritePackage(content);
+    for (const std::string entry : {"assets/Bundles/ui", "assets/Bundles/deflated"}) {
+        const Ref<Bundle> ui = Bundle::Open(package + "!" + entry, 0);
+        ASSERT_TRUE(ui) << entry;
+        EXPECT_EQ(ui->LoadAsset<TextAsset>("Readme")->Text(), "Knock first.\n") << entry;
+        ui->Unload(true);
+    }
+    const Ref<Bundle> common = Bundle::Open(package + "!assets/packed", 100);
+    ASSERT_TRUE(common);
+    EXPECT_EQ(common->LoadAsset<Picture>("Brick")->Width(), 4);
+}
+
+TEST(Bundle, APackageEntryIsOpenedAsynchronously) {
+    const ContentFolder content;
+    const std::string package = WritePackage(content);
+    const Ref<BundleRequest> request = Bundle::OpenAsync(package + "!assets/packed", 100);
+    ASSERT_TRUE(request->GetBundle());
+    EXPECT_EQ(request->GetBundle()->Name(), "common");
+}
+
+TEST(Bundle, AMissingPackageOrEntryIsAnError) {
+    const ContentFolder content;
+    const std::string package = WritePackage(content);
+    const Testing::LogCapture log;
+    EXPECT_FALSE(Bundle::Open(package + "!assets/Bundles/nowhere"));
+    EXPECT_FALSE(Bundle::Open(package + "!assets/Bundles/"));
+    EXPECT_FALSE(Bundle::Open(content.Folder() / "absent.apk!assets/Bundles/ui"));
+    EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("has no entry assets/Bundles/nowhere"),
+                                          HasSubstr("has no entry assets/Bundles/"), HasSubstr("absent.apk")));
+}
+
+TEST(Bundle, AnotherPackageReaderCanStandInForTheZipReader) {
     const ContentFolder content;
     std::vector<std::pair<std::string, std::string>> asked;
     SetPackageEntryOpener([&](const std::string& package, const std::string& entry) {
@@ -164,15 +218,9 @@ TEST(Bundle, APackageEntryIsOpenedThroughThePackageReader) {
         return FileContent(content.BundlePath(entry.substr(entry.rfind('/') + 1)));
     });
     const Ref<Bundle> ui = Bundle::Open("/data/app/base.apk!assets/Bundles/ui", 0);
+    SetPackageEntryOpener(nullptr);
     ASSERT_TRUE(ui);
     EXPECT_THAT(asked, ElementsAre(std::pair<std::string, std::string>("/data/app/base.apk", "assets/Bundles/ui")));
-    EXPECT_EQ(ui->LoadAsset<TextAsset>("Readme")->Text(), "Knock first.\n");
-}
-
-TEST(Bundle, AnEntryOfAPackageThatIsNotThereIsAnError) {
-    const Testing::LogCapture log;
-    EXPECT_FALSE(Bundle::Open("base.apk!assets/ui"));
-    EXPECT_THAT(log.Errors(), ElementsAre(HasSubstr("Cannot open base.apk")));
 }
 
 TEST(Bundle, ADamagedAssetIsAnErrorOfThatAssetAlone) {

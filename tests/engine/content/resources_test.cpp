@@ -6,7 +6,10 @@
 #include "support/frames.h"
 #include "support/log_capture.h"
 
+#include "engine/base/file.h"
+
 #include <gmock/gmock.h>
+#include <zip.h>
 
 namespace Engine {
 namespace {
@@ -93,11 +96,15 @@ TEST(Resources, AFolderThatCannotBeReadLeavesTheOpenOne) {
 
 TEST(Resources, TheFolderIsOpenedFromThePackage) {
     const ResourcesFolder resources;
-    SetPackageEntryOpener([&](const std::string& package, const std::string& entry) {
-        return package == "base.apk" && entry == "assets/resources" ? FileContent(resources.Path()) : nullptr;
-    });
-    EXPECT_THROW(Resources::Open("base.apk!assets/other"), IoError);
-    Resources::Open("base.apk!assets/resources");
+    const std::string package = resources.Folder() / "base.apk";
+    const Bytes read = ReadFile(resources.Path());
+    const std::string bytes(AsText(read));
+    int code = 0;
+    zip_t* archive = zip_open(package.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    zip_file_add(archive, "assets/resources", zip_source_buffer(archive, bytes.data(), bytes.size(), 0), 0);
+    zip_close(archive);
+    EXPECT_THROW(Resources::Open(package + "!assets/other"), IoError);
+    Resources::Open(package + "!assets/resources");
     EXPECT_TRUE(Resources::Load("Text/Hello"));
 }
 
