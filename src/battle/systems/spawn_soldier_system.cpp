@@ -204,7 +204,9 @@ void SpawnSoldierSystem::LayoutMonsterSoldiers(Engine::Vector3 center, int angle
 Engine::Ref<Engine::SceneObject> SpawnSoldierSystem::CreateSoldier(SoldierType soldierType, Engine::Vector3 position,
                                                                    Engine::Quaternion rotation, bool isMonster,
                                                                    int soldierArrayId) {
-    const Engine::Ref<Engine::SceneObject>& prefab = (isMonster ? monsterPrefabs : playerPrefabs)[soldierType];
+    Engine::Ref<Engine::SceneObject>& prefab = (isMonster ? monsterPrefabs : playerPrefabs)[soldierType];
+    // A world made before the resources folder was open found no templates; they are looked for again once needed.
+    if (!prefab && prefabPaths.contains(soldierType)) prefab = GetPrefab(soldierType, isMonster);
     const Engine::Ref<Engine::SceneObject> soldier = Engine::Instantiate(prefab, position, rotation);
     SoldierCompomentAuthoring& authoring = *soldier->GetComponent<SoldierCompomentAuthoring>();
     authoring.team = isMonster ? static_cast<int>(TeamType::kMonster) : static_cast<int>(TeamType::kPlayer);
