@@ -66,7 +66,8 @@ void SpawnSoldierSystem::OnCreate() {
         playerPrefabs[type] = GetPrefab(type, false);
         monsterPrefabs[type] = GetPrefab(type, true);
     }
-    for (const int area : AreaUtil::GetAreaIds().Items()) playerSoldiers_.push_back(area);
+    const Engine::List<int> areas = AreaUtil::GetAreaIds();
+    playerSoldiers_.assign(areas.Items().begin(), areas.Items().end());
     playerSoldiers_.push_back(0);
     playerQuery_ = RegisterQuery(Engine::QueryDescription().All<Player, SoldierArray>().None<Death>());
 }
