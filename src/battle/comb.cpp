@@ -34,8 +34,8 @@ void WeaponDirectionComb::Describe(Engine::Description<WeaponDirectionComb> comb
     comb.Base<Comb>().Field("directionGo", &WeaponDirectionComb::directionGo);
 }
 
-void RegisterCombTypes() {
-    Engine::RegisterTypes<Comb, SoldierComb, LaserTowerComb, WeaponDirectionComb, HP>();
+void RegisterBattleSceneTypes() {
+    Engine::RegisterTypes<Battle, BattleTest, Comb, SoldierComb, LaserTowerComb, WeaponDirectionComb, HP>();
 }
 
 void Comb::OnStart() {

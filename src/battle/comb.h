@@ -104,7 +104,7 @@ private:
     Engine::RoutineHandle turning_;
 };
 
-/// Makes the comb kinds and the hit-point bar known by name, for templates.
-void RegisterCombTypes();
+/// Makes the battle controller, the comb kinds and the hit-point bar known by name, for scenes and templates.
+void RegisterBattleSceneTypes();
 
 } // namespace pell::ruk

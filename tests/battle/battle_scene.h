@@ -39,7 +39,7 @@ class BattleScene {
 public:
     explicit BattleScene(std::uint32_t seed = 77, bool randomWaves = false) {
         RegisterBattleModelTypes();
-        RegisterCombTypes();
+        RegisterBattleSceneTypes();
         std::string level(kLevelOne);
         level.replace(level.find("{seed}"), 6, std::to_string(seed));
         level.replace(level.find("{random}"), 8, randomWaves ? "true" : "false");
