@@ -62,7 +62,7 @@ class WholeBattle {
 public:
     explicit WholeBattle(int workers) {
         RegisterBattleModelTypes();
-        RegisterCombTypes();
+        RegisterBattleSceneTypes();
         components::RegisterAuthoringTypes();
         folder_.Write("Resources/Prefab/Battle/Levels/Level1.json", std::string(kLevel));
         folder_.Write("Resources/Prefab/Battle/Soldier/BotLightCavalry-Red.json", std::string(kMonster));
