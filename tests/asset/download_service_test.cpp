@@ -302,3 +302,25 @@ TEST_F(DownloadServiceTest, AnUrgentDownloadFetchesJustTheBundlesRange) {
 
 } // namespace
 } // namespace Tarn::Framework::Asset
+
+namespace Tarn::Framework::Asset {
+namespace {
+
+TEST_F(DownloadServiceTest, QuittingInMidDownloadEndsTheTransfersAndTheWorkerAtOnce) {
+    SubpackageWorld world({{"plain.bundleChunk", ChunkCompression::None, {"lonely", "big.bundle"}}},
+                          {{"big.bundle", Noise(300000, 8)}});
+    Start(world);
+    const std::string chunk = world.ChunkPath("plain.bundleChunk");
+    world.server.SetFault(chunk, Fault::Stall);
+    Engine::Java::JavaClass("com.tarn.nuvranativedownloader.DownloadHelper").SetStatic("StallTimeout", 600);
+    service->DownloadSubpackage(1, progress.Callback(), -1, false);
+    ASSERT_TRUE(Testing::StepUntil([&] { return world.server.BytesSent(chunk) > 0; }, Testing::kStep));
+
+    // A stalled transfer waits ten minutes for its server; the quit must not.
+    const auto asked = std::chrono::steady_clock::now();
+    Engine::Application::Shutdown();
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(5));
+}
+
+} // namespace
+} // namespace Tarn::Framework::Asset

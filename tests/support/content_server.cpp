@@ -21,6 +21,7 @@ struct ContentServer::State {
         Fault fault = Fault::None;
         std::int64_t sent = 0;
         int requests = 0;
+        std::vector<std::int64_t> starts;
     };
 
     mutable std::mutex mutex;
@@ -56,6 +57,7 @@ void ContentServer::State::Serve(const httplib::Request& request, httplib::Respo
     }
     Entry& entry = found->second;
     ++entry.requests;
+    entry.starts.push_back(request.ranges.size() == 1 && request.ranges[0].first > 0 ? request.ranges[0].first : 0);
     const std::shared_ptr<const std::string> bytes = entry.bytes;
     const auto size = static_cast<std::int64_t>(bytes->size());
     switch (entry.fault) {
@@ -161,6 +163,12 @@ std::int64_t ContentServer::BytesSent(std::string_view name) const {
     const std::lock_guard lock(state_->mutex);
     const auto found = state_->files.find(name);
     return found == state_->files.end() ? 0 : found->second.sent;
+}
+
+std::vector<std::int64_t> ContentServer::RangeStarts(std::string_view name) const {
+    const std::lock_guard lock(state_->mutex);
+    const auto found = state_->files.find(name);
+    return found == state_->files.end() ? std::vector<std::int64_t>() : found->second.starts;
 }
 
 int ContentServer::Requests(std::string_view name) const {

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Testing {
 
@@ -45,6 +46,9 @@ public:
     /// Body bytes sent for a file so far, and the requests for it.
     std::int64_t BytesSent(std::string_view name) const;
     int Requests(std::string_view name) const;
+
+    /// Where each request for a file asked to start, in the order of the requests; 0 without a range.
+    std::vector<std::int64_t> RangeStarts(std::string_view name) const;
 
 private:
     struct State;
