@@ -2,6 +2,8 @@
 #include "asset/download_service.h"
 #include "core/filesystem/inner_package.h"
 #include "core/filesystem/outer_package.h"
+#include "engine/base/file.h"
+#include "engine/java/md5.h"
 #include "engine/scene/application.h"
 #include "subpackage_fixture.h"
 #include "support/frames.h"
@@ -10,11 +12,13 @@
 
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -40,10 +44,10 @@ Engine::Bytes Noise(std::size_t size, std::uint32_t seed) {
     return bytes;
 }
 
-/// Starts this test program as the client of a download run; the caller waits for it.
-pid_t SpawnClient() {
+/// Starts this test program as the client of a download run with a speed limit; the caller waits for it.
+pid_t SpawnClient(double speedLimit = kChildSpeedLimit) {
     const std::string variable = fmt::format("{}={}|{}|{}", kChildVariable, Engine::Application::Current().packagePath,
-                                             Engine::Application::Current().persistentDataPath, "");
+                                             Engine::Application::Current().persistentDataPath, speedLimit);
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry) environment.emplace_back(*entry);
     environment.push_back(variable);
@@ -64,7 +68,15 @@ int WaitFor(pid_t pid) {
     return status;
 }
 
-// The client's side: one download run in the packages that the variable names, to its end.
+/// The peak resident memory of this process so far, in bytes.
+std::int64_t PeakMemory() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<std::int64_t>(usage.ru_maxrss) * 1024;
+}
+
+// The client's side: one download run in the packages that the variable names, to its end. It leaves the memory that
+// the run took beyond what the process held before in "extra-memory" of the data folder.
 TEST(SubpackageKill, ClientRun) {
     const char* value = std::getenv(kChildVariable);
     if (!value) GTEST_SKIP() << "run by SubpackageKill.ResumesToIdenticalFilesWheneverTheClientIsKilled";
@@ -77,9 +89,12 @@ TEST(SubpackageKill, ClientRun) {
     setting.remoteURL = Engine::List<std::string>{std::getenv("TARN_SUBPACKAGE_URL")};
     DownloadService service(setting);
     Testing::Progress progress;
-    service.DownloadSubpackage(2, progress.Callback(), kChildSpeedLimit, false);
+    const std::int64_t before = PeakMemory();
+    service.DownloadSubpackage(2, progress.Callback(), std::stod(std::string(parts.at(2))), false);
     ASSERT_TRUE(Testing::RunToEnd(service, progress));
     EXPECT_EQ(progress.Last().state, SubpackageState::Complete);
+    Engine::WriteFileAtomically(std::string(parts.at(1)) + "/extra-memory",
+                                Engine::AsBytes(std::to_string(PeakMemory() - before)));
 }
 
 TEST(SubpackageKill, ResumesToIdenticalFilesWheneverTheClientIsKilled) {
@@ -129,6 +144,53 @@ TEST(SubpackageKill, ResumesToIdenticalFilesWheneverTheClientIsKilled) {
         const std::vector<std::int64_t> starts = world.server.RangeStarts(world.ChunkPath(chunk.virtualPath));
         EXPECT_TRUE(std::is_sorted(starts.begin(), starts.end())) << chunk.virtualPath;
     }
+}
+
+TEST(SubpackageKill, FetchesAndSplitsA500MegabyteChunkInLittleMemory) {
+    constexpr std::int64_t kBundleSize = 250LL << 20;
+    constexpr std::int64_t kAllowed = 64LL << 20;
+    Testing::TempFolder source;
+    const std::string chunkPath = source / "huge.bundleChunk";
+    {
+        // Two bundles of noise, one after the other, written block by block.
+        Engine::File chunk(chunkPath, Engine::File::Mode::Create);
+        Engine::Bytes block = Noise(1 << 20, 13);
+        for (std::int64_t offset = 0; offset < 2 * kBundleSize; offset += static_cast<std::int64_t>(block.size())) {
+            std::memcpy(block.data(), &offset, sizeof offset);
+            chunk.WriteAt(offset, block);
+        }
+    }
+    Testing::SubpackageWorld world({{"small.bundleChunk", ChunkCompression::None, {"lonely", "harbor"}}});
+    SubpackageInfo table = SubpackageInfo::Read(world.subpackage.table.bytes, "table");
+    table.ChunkInfoDic["huge.bundleChunk"] = {"huge.bundleChunk", Engine::Java::FileMd5(chunkPath), 2 * kBundleSize,
+                                              BundleCompressMethod::None};
+    for (const int i : {0, 1}) {
+        const std::string name = fmt::format("huge_{}.bundle", i);
+        table.BundleSequence.push_back(name);
+        table.BundleInfoDic[name] = {"", kBundleSize, "huge.bundleChunk", i * kBundleSize};
+    }
+    world.server.PutFile("cdn/huge.bundleChunk", chunkPath);
+    world.Pack(table);
+    setenv("TARN_SUBPACKAGE_URL", (world.server.Url() + "/cdn").c_str(), 1);
+
+    const pid_t client = SpawnClient(-1);
+    ASSERT_GT(client, 0);
+    const int status = WaitFor(client);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+
+    const std::string data = Engine::Application::Current().persistentDataPath;
+    const std::int64_t extra = std::stoll(std::string(Engine::AsText(Engine::ReadFile(data + "/extra-memory"))));
+    EXPECT_LT(extra, kAllowed) << "the run took " << (extra >> 20) << " MiB";
+    for (const int i : {0, 1}) {
+        const std::string path = AssetBundleUtils::GetAssetBundleOuterPackagePath(fmt::format("huge_{}.bundle", i));
+        ASSERT_EQ(static_cast<std::int64_t>(fs::file_size(path)), kBundleSize);
+        const Engine::File bundle(path, Engine::File::Mode::Read);
+        std::int64_t first = -1;
+        bundle.ReadAt(0, std::span(reinterpret_cast<std::uint8_t*>(&first), sizeof first));
+        EXPECT_EQ(first, i * kBundleSize) << "the bundle starts with its own first block";
+    }
+    EXPECT_TRUE(world.AllInPlace());
 }
 
 } // namespace

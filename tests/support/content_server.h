@@ -38,6 +38,9 @@ public:
     /// Serves `bytes` under "/" + `name`.
     void Put(std::string_view name, std::string bytes);
 
+    /// Serves a file of the disk under "/" + `name`, read as it is sent.
+    void PutFile(std::string_view name, const std::string& path);
+
     /// Serves every file of a folder by its path in it.
     void PutFolder(const std::string& folder);
 
