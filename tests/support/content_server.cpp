@@ -201,3 +201,9 @@ int ContentServer::Requests(std::string_view name) const {
 }
 
 } // namespace Testing
+
+// The system's server library is built without the thread sanitizer, which therefore cannot see its own ordering and
+// reports races between its threads. Only the test server runs that library.
+extern "C" const char* __tsan_default_suppressions() {
+    return "race:libcpp-httplib.so\ncalled_from_lib:libcpp-httplib.so\n";
+}
