@@ -211,7 +211,10 @@ TEST_F(DownloadServiceTest, PausesAndResumesFromWhereTheTransferStood) {
     ASSERT_TRUE(RunToEnd(*service, progress));
     EXPECT_EQ(progress.Last().state, SubpackageState::Complete);
     EXPECT_TRUE(world.AllInPlace());
-    EXPECT_LT(world.server.BytesSent(chunk), 2 * static_cast<std::int64_t>(world.subpackage.chunks[0].bytes.size()));
+    // The transfer after the pause went on from what the first had written.
+    const std::vector<std::int64_t> starts = world.server.RangeStarts(chunk);
+    ASSERT_EQ(starts.size(), 2U);
+    EXPECT_GT(starts[1], 0);
 }
 
 TEST_F(DownloadServiceTest, ABackgroundRunWaitsForALocalNetworkWhenCarrierDataIsNotAllowed) {
