@@ -196,7 +196,8 @@ TEST_F(DownloadServiceTest, PausesAndResumesFromWhereTheTransferStood) {
     Engine::Java::JavaClass("com.tarn.nuvranativedownloader.DownloadHelper").SetStatic("StallTimeout", 60);
 
     service->DownloadSubpackage(1, progress.Callback(), -1, false);
-    ASSERT_TRUE(Testing::StepUntil([&] { return world.server.BytesSent(chunk) > 0; }, Testing::kStep));
+    const std::string partial = DownloadService::GetTempChunkPath("plain.bundleChunk_temp_0.temp");
+    ASSERT_TRUE(Testing::StepUntil([&] { return fs::exists(partial) && fs::file_size(partial) > 0; }, Testing::kStep));
     service->Pause();
     EXPECT_EQ(progress.Last().state, SubpackageState::Pause);
     EXPECT_EQ(progress.Last().error, SubpackageError::Pause);
