@@ -148,7 +148,6 @@ void EventSystem::ProcessTouch(const Touch& touch) {
     ProcessRelease(data);
     // A finger that lifts is over nothing any more.
     HandleEnterAndExit(data, nullptr);
-    pointers_.erase(touch.id);
 }
 
 void EventSystem::ProcessPress(PointerEventData& data) {
