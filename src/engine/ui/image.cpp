@@ -11,7 +11,7 @@ namespace Engine {
 void UiImage::Describe(Description<UiImage> image) {
     image.Base<Graphic>()
         .Field("sprite", &UiImage::sprite_)
-        .Field("type", &UiImage::type_)
+        .Field("imageType", &UiImage::type_)
         .Field("border", &UiImage::border_)
         .Field("fillCenter", &UiImage::fillCenter_)
         .Field("fillMethod", &UiImage::fillMethod_)
