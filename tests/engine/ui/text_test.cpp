@@ -47,12 +47,8 @@ TEST_F(TextLayout, LinesWrapAtSpacesOrElseWithinAWord) {
         std::vector<int> lineStarts;
     };
     const std::vector<Case> cases = {
-        {"one two three", 1000, {0}},
-        {"one two three", 100, {0, 8}},
-        {"one two three", 60, {0, 4, 8}},
-        {"one two three", 40, {0, 4, 8, 11}},
-        {"abcdefghij", 45, {0, 3, 7}},
-        {"a\n\nb", 1000, {0, 2, 3}},
+        {"one two three", 1000, {0}},         {"one two three", 100, {0, 8}}, {"one two three", 60, {0, 4, 8}},
+        {"one two three", 40, {0, 4, 8, 11}}, {"abcdefghij", 45, {0, 3, 7}},  {"a\n\nb", 1000, {0, 2, 3}},
     };
     for (const Case& c : cases) {
         generator.Populate(c.text, Settings({c.width, 1000}));
