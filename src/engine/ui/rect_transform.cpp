@@ -104,10 +104,10 @@ Ref<RectTransform> RectOf(const SceneObject& object) {
     return object.GetTransform().As<RectTransform>();
 }
 
-bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screenPoint, const Camera* camera,
-                                        Vector2& localPoint) {
+bool ScreenPointToWorldPointInRectangle(const RectTransform& rect, Vector2 screenPoint, const Camera* camera,
+                                        Vector3& worldPoint) {
     if (!camera) {
-        localPoint = Vector2(rect.InverseTransformPoint({screenPoint, rect.Position().z}));
+        worldPoint = {screenPoint, rect.Position().z};
         return true;
     }
     const Ray ray = camera->RayThroughScreen(screenPoint);
@@ -116,7 +116,15 @@ bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 scree
     if (std::abs(facing) < 1e-6F) return false;
     const float distance = glm::dot(rect.Position() - ray.origin, normal) / facing;
     if (distance < 0) return false;
-    localPoint = Vector2(rect.InverseTransformPoint(ray.GetPoint(distance)));
+    worldPoint = ray.GetPoint(distance);
+    return true;
+}
+
+bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screenPoint, const Camera* camera,
+                                        Vector2& localPoint) {
+    Vector3 world{};
+    if (!ScreenPointToWorldPointInRectangle(rect, screenPoint, camera, world)) return false;
+    localPoint = Vector2(rect.InverseTransformPoint(world));
     return true;
 }
 

@@ -76,6 +76,11 @@ Ref<RectTransform> RectOf(const SceneObject& object);
 bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screenPoint, const class Camera* camera,
                                         Vector2& localPoint);
 
+/// A screen point on the plane of a rectangle, in the world; false when the camera's line through the point misses
+/// the plane.
+bool ScreenPointToWorldPointInRectangle(const RectTransform& rect, Vector2 screenPoint, const Camera* camera,
+                                        Vector3& worldPoint);
+
 /// Whether a screen point lies within a rectangle.
 bool RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint, const Camera* camera);
 

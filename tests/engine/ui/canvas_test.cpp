@@ -196,3 +196,65 @@ TEST_F(Canvases, ImmediateLabelsAndBoxesDrawOnceInTheFrameOfTheCall) {
 
 } // namespace
 } // namespace Engine::Testing
+
+namespace Engine::Testing {
+namespace {
+
+TEST_F(Canvases, ACameraCanvasStandsBeforeItsCameraAndIsHitThroughIt) {
+    const Ref<SceneObject> eye = SceneObject::New("Eye");
+    eye->GetTransform()->SetPosition({10, 0, -20});
+    const Ref<Camera> camera = eye->AddComponent<Camera>();
+    camera->orthographic = true;
+    camera->halfHeight = 3;
+    canvas->SetRenderMode(RenderMode::ScreenSpaceCamera);
+    canvas->SetWorldCamera(camera);
+    canvas->SetPlaneDistance(5);
+    const Ref<Button> button = ChildWith<Button>(canvasObject, "Button", {100, 0}, {100, 100});
+    button->Owner()->AddComponent<UiImage>();
+    int clicks = 0;
+    button->onClick += [&] { ++clicks; };
+    Frame();
+
+    const auto corners = canvas->GetRectTransform()->GetWorldCorners();
+    EXPECT_NEAR(corners[0].z, -15, 1e-4F);
+    EXPECT_NEAR(corners[2].y - corners[0].y, 6, 1e-4F) << "the canvas fills the view's height";
+    EXPECT_NEAR((corners[0].x + corners[2].x) / 2, 10, 1e-4F);
+    ASSERT_EQ(device->Draws().size(), 1U);
+    EXPECT_EQ(device->Draws().front().layer, canvasObject->Layer());
+
+    Click(AtCentre({100, 0}));
+    Click(AtCentre({-100, 0}));
+    EXPECT_EQ(clicks, 1);
+    Vector2 local{};
+    ASSERT_TRUE(ScreenPointToLocalPointInRectangle(*button->Owner()->GetTransform().As<RectTransform>(),
+                                                   AtCentre({120, 30}), canvas->EventCamera(), local));
+    EXPECT_NEAR(local.x, 20, 1e-3F);
+    EXPECT_NEAR(local.y, 30, 1e-3F);
+}
+
+TEST_F(Canvases, AFilledImageShowsAPartOfItsRectangleAndARawImageItsTexturePart) {
+    const Ref<UiImage> bar = ChildWith<UiImage>(canvasObject, "Bar", {}, {200, 20});
+    bar->SetType(UiImage::ImageType::Filled);
+    bar->SetFillAmount(0.25F);
+    bar->Rebuild();
+    EXPECT_FLOAT_EQ(bar->Mesh().GetVertex(2).position.x, -100 + 50);
+    bar->SetFillOrigin(1);
+    bar->SetFillMethod(UiImage::FillMethod::Vertical);
+    bar->Rebuild();
+    EXPECT_FLOAT_EQ(bar->Mesh().GetVertex(0).position.y, 10 - 5);
+    EXPECT_FLOAT_EQ(bar->Mesh().GetVertex(0).uv0.y, 0.75F);
+    bar->SetFillAmount(0);
+    bar->Rebuild();
+    EXPECT_EQ(bar->Mesh().CurrentVertCount(), 0);
+
+    const Ref<RawImage> raw = ChildWith<RawImage>(canvasObject, "Raw", {}, {64, 64});
+    raw->SetTexture(Make<Texture2D>(8, 8));
+    raw->SetUvRect({0.5F, 0, 0.5F, 0.25F});
+    raw->Rebuild();
+    EXPECT_EQ(raw->Mesh().GetVertex(0).uv0, Vector2(0.5F, 0));
+    EXPECT_EQ(raw->Mesh().GetVertex(2).uv0, Vector2(1, 0.25F));
+    EXPECT_EQ(raw->MainTexture(), raw->GetTexture());
+}
+
+} // namespace
+} // namespace Engine::Testing
