@@ -14,6 +14,7 @@
 #include "engine/ui/layout_group.h"
 #include "engine/ui/raycaster.h"
 #include "engine/ui/rect_mask.h"
+#include "engine/ui/recycling_scroller.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -22,9 +23,10 @@
 namespace Engine {
 
 void RegisterUiTypes() {
-    RegisterTypes<RectTransform, Canvas, CanvasScaler, CanvasGroup, RectMask2D, UiImage, RawImage, Text, Button, Toggle,
-                  ToggleGroup, Slider, ScrollRect, HorizontalLayoutGroup, VerticalLayoutGroup, GridLayoutGroup,
-                  ContentSizeFitter, LayoutElement, GraphicRaycaster, EventSystem, EventTrigger>();
+    RegisterTypes<RectTransform, Canvas, CellView, RecyclingScroller, CanvasScaler, CanvasGroup, RectMask2D, UiImage,
+                  RawImage, Text, Button, Toggle, ToggleGroup, Slider, ScrollRect, HorizontalLayoutGroup,
+                  VerticalLayoutGroup, GridLayoutGroup, ContentSizeFitter, LayoutElement, GraphicRaycaster, EventSystem,
+                  EventTrigger>();
 }
 
 } // namespace Engine
