@@ -15,6 +15,7 @@ void BindEngineObjects(const Engine::Script::Module& engine);
 void BindEngineContent(const Engine::Script::Module& engine);
 void BindEngineRender(const Engine::Script::Module& engine);
 void BindEngineInput(const Engine::Script::Module& engine);
+void BindEngineUi(const Engine::Script::Module& engine);
 
 /// The engine types that are bound only when first needed.
 void BindEnginePreloads(const Engine::Script::Module& engine);

@@ -52,5 +52,30 @@ TEST_F(EngineApiTest, EventsOfInstancesAndOfTheApplicationAreJoinedThroughTokens
               "Engine.LoadOperation expected, got Engine.Vector3");
 }
 
+TEST_F(EngineApiTest, TheControlsOfTheInterfaceRaiseTheirEventsInScripts) {
+    Run(R"(
+        local object = Engine.SceneObject.New("controls")
+        object:AddComponent(typeof(Engine.RectTransform))
+        slider = object:AddComponent(typeof(Engine.UI.Slider))
+        slider.maxValue = 10
+        function Moved(value) moved = value end
+        slider.onValueChanged = slider.onValueChanged + Moved
+        slider.value = 4
+        button = Engine.SceneObject.New("button"):AddComponent(typeof(Engine.UI.Button))
+        button.onClick = button.onClick + Engine.Events.UIAction(function() clicked = true end)
+        rectangle = object.transform
+    )");
+    EXPECT_EQ(Eval("moved"), "4");
+    EXPECT_EQ(Eval("getmetatable(rectangle)"), "Engine.RectTransform");
+    Run("rectangle.sizeDelta = Engine.Vector2.New(30, 20)");
+    EXPECT_EQ(Eval("rectangle.GetWorldCorners(rectangle).Length"), "4");
+    EXPECT_EQ(ErrorOf("rectangle:SetSizeWithCurrentAnchors(2, 10)"), "The axis is 0 or 1, not 2.");
+    Run("slider.onValueChanged = slider.onValueChanged - Moved slider.value = 6");
+    EXPECT_EQ(Eval("moved"), "4");
+    EXPECT_EQ(ErrorOf("slider.onValueChanged = Moved"),
+              "The event 'Engine.UI.Slider.onValueChanged' can only appear on the left hand side of += or -= when "
+              "used outside of the type 'Engine.UI.Slider'");
+}
+
 } // namespace
 } // namespace Tarn::LuaBind
