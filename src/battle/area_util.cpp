@@ -155,7 +155,7 @@ Vector2Int AreaUtil::GetSoldierSpawnPosition(Vector2Int cell, Vector3 position) 
     std::vector<Vector2Int> passed{cell};
     for (;;) {
         const Vector2Int next = SpawnStep(cell, position);
-        const std::optional<Vector3> occupant = battle.GetCombPosition(next);
+        const std::optional<Vector3> occupant = battle.CombWorldPosition(next);
         if (!occupant) return next;
         if (std::ranges::find(passed, next) != passed.end()) {
             Engine::Log::Warning(

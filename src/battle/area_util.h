@@ -4,6 +4,7 @@
 #include "engine/base/list.h"
 #include "engine/base/object.h"
 
+#include <concepts>
 #include <optional>
 
 namespace pell::ruk {
@@ -113,6 +114,16 @@ public:
     /// A comb on a spoke steps towards area 1. When the walk comes back to a cell that it has passed, it ends there,
     /// with a warning. Throws `NullReferenceError` when no battle runs.
     static Vector2Int GetSoldierSpawnPosition(Vector2Int cell, Vector3 position);
+
+    /// The same for a placed comb: its cell and the position of its scene object.
+    template <class PlacedComb>
+        requires requires(const PlacedComb& comb) {
+            { comb.position } -> std::convertible_to<Vector2Int>;
+            comb.GetTransform()->Position();
+        }
+    static Vector2Int GetSoldierSpawnPosition(const PlacedComb& comb) {
+        return GetSoldierSpawnPosition(comb.position, comb.GetTransform()->Position());
+    }
 
     /// One step of that walk: the neighbour of `cell` towards the area that holds `position`.
     static Vector2Int SpawnStep(Vector2Int cell, Vector3 position);

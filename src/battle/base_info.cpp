@@ -13,6 +13,8 @@ void PlayerBaseInfo::AddComb(const Engine::Ref<Comb>& comb) {
     combs.Add(comb);
 }
 
+// The list is shared by reference, so the linter takes this for a reader; it changes the base's combs.
+// NOLINTNEXTLINE(readability-make-member-function-const)
 void PlayerBaseInfo::RemoveComb(const Engine::Ref<Comb>& comb) {
     combs.Remove(comb);
 }

@@ -352,7 +352,7 @@ Engine::Ref<Comb> Battle::GetComb(Engine::Vector2Int cell) const {
     return nullptr;
 }
 
-std::optional<Engine::Vector3> Battle::GetCombPosition(Engine::Vector2Int cell) const {
+std::optional<Engine::Vector3> Battle::CombWorldPosition(Engine::Vector2Int cell) const {
     const Engine::Ref<Comb> comb = GetComb(cell);
     if (!comb) return std::nullopt;
     return comb->GetTransform()->Position();

@@ -146,7 +146,7 @@ public:
     // IBattleView.
 
     Engine::Ref<Comb> GetComb(Engine::Vector2Int cell) const override;
-    std::optional<Engine::Vector3> GetCombPosition(Engine::Vector2Int cell) const override;
+    std::optional<Engine::Vector3> CombWorldPosition(Engine::Vector2Int cell) const override;
 
     // The presentation, when it is there.
 

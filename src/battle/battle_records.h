@@ -4,6 +4,9 @@
 #include "engine/base/list.h"
 #include "engine/base/math.h"
 
+// The records that the battle hands to scripts, and that scripts may make: events, results and their armies. Plain
+// values for the main thread.
+
 namespace pell::ruk {
 
 /// The codes of `UIEventInfo::eventType`.

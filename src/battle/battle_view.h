@@ -23,7 +23,7 @@ public:
     virtual Engine::Ref<Comb> GetComb(Engine::Vector2Int cell) const = 0;
 
     /// The world position of the scene object of that comb; nothing when no comb stands on `cell`.
-    virtual std::optional<Engine::Vector3> GetCombPosition(Engine::Vector2Int cell) const = 0;
+    virtual std::optional<Engine::Vector3> CombWorldPosition(Engine::Vector2Int cell) const = 0;
 
     /// The view of the battle controller. Throws `NullReferenceError` while there is none.
     static const IBattleView& Current();

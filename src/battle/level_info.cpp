@@ -1,5 +1,6 @@
 #include "battle/level_info.h"
 
+#include "battle/hexago_map.h"
 #include "battle/model_access.h"
 #include "battle/settings.h"
 
@@ -63,8 +64,8 @@ void LevelInfo::UpdateMonsterWeight() {
 }
 
 void RegisterBattleModelTypes() {
-    Engine::RegisterTypes<LevelInfo, BaseInfo, PlayerBaseInfo, MonsterBaseInfo, GateInfo, GlobalSetting, CombSetting,
-                          SoldierSetting, WeaponSetting>();
+    Engine::RegisterTypes<LevelInfo, BaseInfo, PlayerBaseInfo, MonsterBaseInfo, GateInfo, HexagoMap, GlobalSetting,
+                          CombSetting, SoldierSetting, WeaponSetting>();
 }
 
 } // namespace pell::ruk

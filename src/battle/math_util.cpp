@@ -46,7 +46,8 @@ HexEdge MathUtil::HexEdgePosition2Index(Vector2 pos, float radius) {
     int side = CalculateDirectionEdge(pos, HexagoIndex2Position(cell, radius));
     if (side < 0) {
         // A left-hand side is named by the neighbour across it: side -k of the cell is side 3 - k of that neighbour.
-        cell += DIRS[static_cast<std::size_t>(RowParity(cell.y))][static_cast<std::size_t>(side + 6)];
+        const int direction = side + 6;
+        cell += DIRS[static_cast<std::size_t>(RowParity(cell.y))][static_cast<std::size_t>(direction)];
         side += 3;
     }
     return {cell, side};

@@ -32,7 +32,7 @@ public:
     T Dequeue() {
         CheckNotEmpty();
         T front = std::move(data.front().first);
-        data.front() = std::move(data.back());
+        if (data.size() > 1) data.front() = std::move(data.back());
         data.pop_back();
         if (data.size() <= 1) return front;
         const std::size_t last = data.size() - 1;

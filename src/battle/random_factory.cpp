@@ -50,7 +50,8 @@ void RandomFactory::Divide2List(int total, const Engine::List<int>& l, int count
         for (int i = 0; i < count; ++i) l.Add(0);
         return;
     }
-    const int least = Engine::ToInt(static_cast<float>(total / count) * ratioAVG);
+    const int evenShare = total / count;
+    const int least = Engine::ToInt(static_cast<float>(evenShare) * ratioAVG);
     const int rest = total - least * count;
 
     // The parts are the gaps between count - 1 sorted cuts of the rest, each widened by the least part.

@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <map>
+#include <set>
 
 namespace pell::ruk::utils::HexAStar {
 namespace {

@@ -1,5 +1,6 @@
 #include "battle/area_util.h"
 #include "battle_view_fake.h"
+#include "engine/scene/scene_object.h"
 #include "support/log_capture.h"
 
 #include <gmock/gmock.h>
@@ -133,6 +134,20 @@ TEST(AreaUtil, SoldiersAppearBesideTheirBarracksTowardsTheAreaOrPastTheCombsTher
     for (const auto& s : steps) {
         EXPECT_EQ(AreaUtil::SpawnStep(s.cell, CombCentre(s.cell)), s.spawn) << s.cell.x << "," << s.cell.y;
     }
+}
+
+/// A placed comb as the scene knows it: its cell, and its object's transform.
+struct PlacedComb {
+    Vector2Int position;
+    Engine::Ref<Engine::Transform> transform;
+    Engine::Ref<Engine::Transform> GetTransform() const { return transform; }
+};
+
+TEST(AreaUtil, APlacedCombSpawnsFromItsCellAndItsObjectsPosition) {
+    const Testing::FakeBattleView battle;
+    const Engine::Ref<Engine::SceneObject> object = Engine::SceneObject::NewTemplate("Comb");
+    object->GetTransform()->SetPosition(CombCentre({-5, 0}));
+    EXPECT_EQ(AreaUtil::GetSoldierSpawnPosition(PlacedComb{{-5, 0}, object->GetTransform()}), Vector2Int(-6, 0));
 }
 
 TEST(AreaUtil, ASpawnWalkThatComesBackEndsWithAWarning) {

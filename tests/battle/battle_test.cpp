@@ -284,7 +284,7 @@ TEST(Battle, DropsAPlacedCombIntoItsCellAndConvertsItWhenItLands) {
     EXPECT_EQ(battle.PlayerBaseInfo()->combs.Count(), 1) << "it landed after 0.2 s";
     EXPECT_EQ(object->GetTransform()->Position(), place);
     EXPECT_EQ(battle.GetComb(comb->position), comb);
-    EXPECT_EQ(battle.GetCombPosition(comb->position), place);
+    EXPECT_EQ(battle.CombWorldPosition(comb->position), place);
     const auto entity = object->FindChild("CombEntity");
     EXPECT_EQ(entity->GetComponent<CombPropAuthoring>()->soldierArrayId, 2);
     EXPECT_TRUE(entity->GetComponent<Engine::ConversionMarker>());
@@ -359,6 +359,23 @@ TEST(Battle, AllWavesAreFinishedOnceTheWaveIsBeatenAndEveryMonsterBaseHasSentIts
     battle.StartBattle(1, nullptr, nullptr);
     EXPECT_EQ(utils::WaveUtil::WaveState(), utils::WaveState::Invalid) << "a start resets the waves";
     EXPECT_EQ(battle.WaveIndex(), -1);
+}
+
+} // namespace
+} // namespace pell::ruk
+
+namespace pell::ruk {
+namespace {
+
+TEST(Battle, StaysLoadingWhenTheLevelHasNoTemplate) {
+    const BattleScene scene;
+    Battle& battle = *scene.battle;
+    battle.SetPause(true);
+    battle.StartBattle(9, nullptr, nullptr);
+    EXPECT_EQ(battle.BattleState(), BattleState::kLoading);
+    EXPECT_FALSE(battle.LevelInfo());
+    EXPECT_TRUE(battle.Pause());
+    EXPECT_EQ(battle.LevelId(), 9);
 }
 
 } // namespace

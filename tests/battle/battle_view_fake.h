@@ -19,7 +19,7 @@ public:
     int WaveIndex() const override { return waveIndex; }
     Engine::Ref<Comb> GetComb(Engine::Vector2Int /*cell*/) const override { return nullptr; }
 
-    std::optional<Engine::Vector3> GetCombPosition(Engine::Vector2Int cell) const override {
+    std::optional<Engine::Vector3> CombWorldPosition(Engine::Vector2Int cell) const override {
         const auto found = combs.find({cell.x, cell.y});
         return found == combs.end() ? std::nullopt : std::optional(found->second);
     }

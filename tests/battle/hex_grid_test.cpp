@@ -7,8 +7,6 @@
 namespace pell::ruk::utils {
 namespace {
 
-using testing::ElementsAre;
-
 constexpr float kSmall = 2;
 constexpr float kLarge = 60;
 
@@ -129,6 +127,19 @@ TEST(MathUtil, ASideIsNamedOnceFromEitherCell) {
     EXPECT_EQ(MathUtil::HexEdgePosition2Index({0, 1.4F}, kSmall), (HexEdge{{0, 0}, 0}));
     EXPECT_EQ(MathUtil::HexEdgePosition2Index({-1.5F, 0}, kSmall), (HexEdge{{-1, 0}, 1}));
     EXPECT_EQ(MathUtil::HexEdgePosition2Index({0, -1.4F}, kSmall), (HexEdge{{-1, -1}, 0}));
+}
+
+TEST(MathUtil, EveryPointLiesTowardsOneOfThreeCanonicalSidesNearIt) {
+    for (float x = -13; x <= 13; x += 0.25F) {
+        for (float y = -13; y <= 13; y += 0.25F) {
+            const int direction = MathUtil::CalculateDirectionEdge({x, y}, {0.5F, -0.5F});
+            ASSERT_TRUE(direction >= -3 && direction <= 2) << x << "," << y;
+            const HexEdge edge = MathUtil::HexEdgePosition2Index({x, y}, kSmall);
+            ASSERT_TRUE(edge.side >= 0 && edge.side <= 2) << x << "," << y;
+            ASSERT_LE(glm::length(MathUtil::HexEdgeIndex2Position(edge, kSmall) - Vector2(x, y)), 1.5F * kSmall)
+                << x << "," << y;
+        }
+    }
 }
 
 TEST(MathUtil, RegularPolygonCorners) {

@@ -42,7 +42,7 @@ constexpr std::string_view kLevel = R"({
         "levelWaveInfos": [{"waveDelayTime": 5, "soldierCount": 12,
                             "monsterWeights": [{"soldierType": "kLightCavalry", "weight": 3}, {"soldierType": 1}]}],
         "unlockedMonsters": ["kLightCavalry", "kHeavyCavalry"], "monsterRandomWave": false
-    }],
+    }, {"type": "HexagoMap"}],
     "children": [
         {"name": "Monster", "position": [0, 0, 180],
          "components": [{"type": "MonsterBaseInfo", "teamType": "kMonster", "position": [0, 2],

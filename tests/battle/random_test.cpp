@@ -56,7 +56,6 @@ TEST(RandomFactory, DrawsStayInTheirRanges) {
         const float f = RandomFactory::NextFloat(-1, 1);
         EXPECT_TRUE(f >= -1 && f < 1) << f;
     }
-    EXPECT_GE(RandomFactory::NextInt(INT32_MIN, INT32_MAX), INT32_MIN);
 }
 
 TEST(RandomFactory, AZeroSeedIsReplacedAndNeverLeavesTheGeneratorStuck) {

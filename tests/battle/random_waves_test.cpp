@@ -35,7 +35,8 @@ public:
         return base;
     }
 
-    void AddWave(float delay, float maxSpawnTime, int count, std::vector<std::pair<SoldierType, int>> weights) {
+    void AddWave(float delay, float maxSpawnTime, int count,
+                 const std::vector<std::pair<SoldierType, int>>& weights) const {
         auto wave = std::make_shared<LevelWaveInfo>();
         wave->waveDelayTime = delay;
         wave->maxSpawnTime = maxSpawnTime;
@@ -46,7 +47,7 @@ public:
         info->levelWaveInfos.Add(wave);
     }
 
-    void Generate() {
+    void Generate() const {
         RandomFactory::SetSeed(info->randomSeed);
         WaveInfoRandom(*info, player);
     }
