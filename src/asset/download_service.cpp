@@ -215,6 +215,10 @@ void DownloadService::Pause() {
 
 void DownloadService::RetryDownload() {
     InitVariable();
+    // A chunk that the worker gave up on is fetched anew.
+    if (_chunkSplitTaskQueue) {
+        for (const std::string& chunk : _chunkSplitTaskQueue->TakeGivenUp()) AddChunkDownload(chunk);
+    }
     _state = SubpackageState::Downloading;
     DownloadManager().Start();
     _lastCompletedSizeQueue.assign(kSpeedWindow, Transferred());
@@ -307,29 +311,30 @@ std::vector<std::string> DownloadService::RemoteUrls(const std::string& fileName
 }
 
 void DownloadService::AddDownloadTask() {
-    const auto& chunk2Bundles = _bundleInfoContainer.Chunk2Bundles();
-    for (const std::string& chunkName : _downloadSequence) {
-        const SubPackageChunkInfo* chunk = _bundleInfoContainer.TryGetChunkInfo(chunkName);
-        if (!chunk) {
-            Engine::Log::Error("Can't get info of chunk \"{}\".", chunkName);
-            continue;
-        }
-        // A chunk of one bundle that is the bundle itself lands as the bundle's file and is never split.
-        std::string destination = GetTempChunkPath(chunkName);
-        bool oneBundle = false;
-        if (const auto found = chunk2Bundles.find(chunkName);
-            found != chunk2Bundles.end() && found->second.size() == 1) {
-            const SubPackageBundleInfo* bundle = _bundleInfoContainer.TryGetBundleInfo(found->second.front());
-            if (chunk->compressMethod == BundleCompressMethod::None || (bundle && bundle->BundleMd5 == chunk->md5)) {
-                destination = _outerPaths.at(found->second.front());
-                oneBundle = true;
-            }
-        }
-        DownloadManager().Download(RemoteUrls(chunkName), chunk->fileSize, chunk->md5, destination,
-                                   [this, chunkName, oneBundle](std::string, ErrorType error) {
-                                       return OnDownloadComplete(chunkName, oneBundle, error);
-                                   });
+    for (const std::string& chunkName : _downloadSequence) AddChunkDownload(chunkName);
+}
+
+void DownloadService::AddChunkDownload(const std::string& chunkName) {
+    const SubPackageChunkInfo* chunk = _bundleInfoContainer.TryGetChunkInfo(chunkName);
+    if (!chunk) {
+        Engine::Log::Error("Can't get info of chunk \"{}\".", chunkName);
+        return;
     }
+    // A chunk of one bundle that is the bundle itself lands as the bundle's file and is never split.
+    const auto& chunk2Bundles = _bundleInfoContainer.Chunk2Bundles();
+    std::string destination = GetTempChunkPath(chunkName);
+    bool oneBundle = false;
+    if (const auto found = chunk2Bundles.find(chunkName); found != chunk2Bundles.end() && found->second.size() == 1) {
+        const SubPackageBundleInfo* bundle = _bundleInfoContainer.TryGetBundleInfo(found->second.front());
+        if (chunk->compressMethod == BundleCompressMethod::None || (bundle && bundle->BundleMd5 == chunk->md5)) {
+            destination = _outerPaths.at(found->second.front());
+            oneBundle = true;
+        }
+    }
+    DownloadManager().Download(RemoteUrls(chunkName), chunk->fileSize, chunk->md5, destination,
+                               [this, chunkName, oneBundle](std::string, ErrorType error) {
+                                   return OnDownloadComplete(chunkName, oneBundle, error);
+                               });
 }
 
 void DownloadService::AddLocalChunkSplitTask() {
@@ -414,7 +419,7 @@ void DownloadService::UpdateSplitAvgSpeed(bool background) {
 }
 
 void DownloadService::FinishDownload() {
-    _downloadTotal = _totalSize;
+    if (_totalSize >= 0) _downloadTotal = _totalSize;
     Report(_totalSize, _totalSize, _state.load(), SubpackageError::None);
     _lastCompletedSizeQueue.assign(kSpeedWindow, 0);
     _bgLastCompletedSize = 0;
@@ -475,8 +480,7 @@ void DownloadService::Finish(bool success) {
         return;
     }
 
-    std::int64_t total = _totalSize;
-    if (total < 0) total = std::max<std::int64_t>(_downloadTotal, 1);
+    const std::int64_t total = _totalSize < 0 ? std::max<std::int64_t>(_downloadTotal, 1) : _totalSize.load();
     const std::vector<std::string> missing = MissingBundles();
     Core::TarnCore::Instance()->UnRegisterUpdate(_updateCallback);
     _updateRegistered = false;

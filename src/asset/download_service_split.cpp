@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <utility>
 
 namespace Tarn::Framework::Asset {
 namespace {
@@ -49,6 +50,16 @@ std::vector<std::string> DownloadService::SplitQueue::Snapshot() {
 bool DownloadService::SplitQueue::Empty() {
     const std::lock_guard lock(mutex);
     return items.empty();
+}
+
+void DownloadService::SplitQueue::GiveUp(std::string name) {
+    const std::lock_guard lock(mutex);
+    givenUp.push_back(std::move(name));
+}
+
+std::vector<std::string> DownloadService::SplitQueue::TakeGivenUp() {
+    const std::lock_guard lock(mutex);
+    return std::exchange(givenUp, {});
 }
 
 bool DownloadService::ShouldStop() const {
@@ -117,6 +128,7 @@ bool DownloadService::SplitFailed(SplitQueue& queue, const std::string& chunkNam
         std::error_code ignored;
         fs::remove(GetTempChunkPath(chunkName), ignored);
         fs::remove(GetTempChunkPath(chunkName + std::string(kTempChunkExtension)), ignored);
+        queue.GiveUp(chunkName);
     }
     // The state goes first: the main thread waits while the error is still none.
     _state = SubpackageState::SplitingError;
