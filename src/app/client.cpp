@@ -1,6 +1,7 @@
 #include "app/client.h"
 
 #include "app/command_line.h"
+#include "app/start_game.h"
 #include "engine/base/file.h"
 #include "engine/base/log.h"
 #include "engine/scene/frame_loop.h"
@@ -29,7 +30,8 @@ std::string PackageBuildId(const std::string& packagePath) {
     return fmt::format("{}-{}.{:09}", status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec);
 }
 
-/// Prepares what the game's start-up finds: the package, the data folder and the environment.
+/// Prepares what the game's start-up finds, the package, the data folder and the environment, and makes the start-up
+/// scene, which brings the game up on the first frame.
 void Start(const ClientOptions& options) {
     // Opening the package tells at once of one that is missing or cannot be read.
     const Engine::File package(options.packagePath, Engine::File::Mode::Read);
@@ -45,6 +47,8 @@ void Start(const ClientOptions& options) {
     environment.screenSize = options.size;
     environment.screenshotPath = options.screenshot;
     environment.jobs = options.jobs;
+
+    StartGame::CreateScene();
 }
 
 /// Runs frames until the frames asked for are done or the game quits, and gives the exit status.

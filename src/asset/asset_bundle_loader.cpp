@@ -152,6 +152,8 @@ void AssetBundleLoader::CheckBundleLoadTask() {
         std::shared_ptr<BundleRef> handle;
         if (!_loadingBundleDict.Remove(name, &handle)) continue;
         handle->SetAssetBundle(task->GetAssetBundle());
+        // One given up while it loaded (its scene was unloaded meanwhile) is checked again, so that it does not stay.
+        if (handle->RefCount() == 0) _bundleGcStrategy->OnRefCountToZero(handle);
         _cachedBundleDict.Set(name, std::move(handle));
     }
 }
@@ -293,9 +295,13 @@ std::shared_ptr<BundleRef> AssetBundleLoader::LoadBundle(const std::string& abNa
     }
     std::shared_ptr<BundleRef> handle;
     if (_loadingBundleDict.Remove(abName, &handle)) {
-        // A handle made for a request that had no task yet keeps its dependencies.
+        // A handle made for a request whose task could not be made holds its dependencies already: they are loaded
+        // in place too, not held a second time.
         handle->SetAssetBundle(std::move(bundle));
         _cachedBundleDict.Set(abName, handle);
+        for (const std::string& dependency : dependencies) {
+            if (!_cachedBundleDict.Contains(dependency)) LoadBundle(dependency);
+        }
         return handle;
     }
     handle = BundleRef::Make(abName, std::move(bundle), *_bundleGcStrategy, dependencies.size());

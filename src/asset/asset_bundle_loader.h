@@ -46,7 +46,8 @@ public:
                          Engine::Value param) override;
 
     /// Scenes: their bundle is held while the scene is loaded and goes, with its objects, when the scene is replaced
-    /// or unloaded. Loading a path that is loaded, or unloading one that is not, throws and changes nothing.
+    /// or unloaded; a load still pending then ends with its final report. Loading a path that is loaded, or
+    /// unloading one that is not, throws and changes nothing.
     void LoadScene(const std::string& path, Engine::SceneLoadMode loadMode) override;
     void LoadSceneAsync(const std::string& path, Engine::SceneLoadMode loadMode, SceneLoadCallback callback,
                         Engine::Value param) override;
@@ -92,6 +93,8 @@ private:
     /// The common first steps of the scene loads: the bundle and scene names, and the single mode's unloading.
     std::pair<std::string, std::string> PrepareSceneLoad(const std::string& path, Engine::SceneLoadMode loadMode);
     void UnloadSceneBundle(const std::string& path);
+    /// Ends a pending load of a scene that is unloaded or replaced, with its final report.
+    void CancelSceneLoad(const std::string& path);
     bool WarnWithoutDownloadService() const;
 
     BundleTable _cachedBundleDict;

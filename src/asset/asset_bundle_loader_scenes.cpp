@@ -32,12 +32,15 @@ std::pair<std::string, std::string> AssetBundleLoader::PrepareSceneLoad(const st
         throw Engine::Error("AssetFromBundleLoader:Not Found path in ab:" + path);
     }
     if (loadMode == Engine::SceneLoadMode::Single) {
-        for (const std::shared_ptr<BundleRef>& handle : _loadedSceneBundleDict.Values()) {
+        const std::vector<std::pair<std::string, std::shared_ptr<BundleRef>>> loaded(_loadedSceneBundleDict.begin(),
+                                                                                     _loadedSceneBundleDict.end());
+        _loadedSceneBundleDict.Clear();
+        for (const auto& [scenePath, handle] : loaded) {
             _cachedBundleDict.Remove(handle->BundleName());
             handle->Release();
             handle->UnloadBundle(true);
+            CancelSceneLoad(scenePath);
         }
-        _loadedSceneBundleDict.Clear();
     }
     // Checked before a reference is taken, so that a failed load holds nothing.
     if (_loadedSceneBundleDict.Contains(path)) {
@@ -91,6 +94,14 @@ void AssetBundleLoader::UnloadSceneBundle(const std::string& path) {
     _cachedBundleDict.Remove(handle->BundleName());
     handle->Release();
     handle->UnloadBundle(true);
+    CancelSceneLoad(path);
+}
+
+void AssetBundleLoader::CancelSceneLoad(const std::string& path) {
+    std::shared_ptr<SceneLoadTask> task;
+    if (!_sceneLoadTaskDict.Remove(path, &task)) return;
+    Engine::Log::Error("AssetBundleLoader: the load of the scene \"{}\" ends unfinished: it was unloaded.", path);
+    task->Cancel();
 }
 
 void AssetBundleLoader::UnloadSceneAsync(const std::string& path, SceneLoadCallback callback, Engine::Value param) {

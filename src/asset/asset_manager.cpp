@@ -15,7 +15,7 @@
 #include "engine/base/preferences.h"
 #include "engine/base/text.h"
 
-#include <atomic>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -42,21 +42,32 @@ State& TheState() {
     return state.value;
 }
 
-std::atomic<std::shared_ptr<const Subscribers>>& OnLoadEvent() {
-    static Everlasting<std::atomic<std::shared_ptr<const Subscribers>>> subscribers;
-    return subscribers.value;
+/// The subscribers of the load-observed event: a list that is never changed in place, only replaced as a whole, so
+/// that raising the event walks a list that no subscription changes under it.
+struct LoadEvent {
+    std::mutex mutex;
+    std::shared_ptr<const Subscribers> subscribers = std::make_shared<const Subscribers>();
+};
+
+LoadEvent& OnLoadEvent() {
+    static Everlasting<LoadEvent> event;
+    return event.value;
 }
 
-/// Replaces the subscriber list as one step: a change that lost a race is made again on the list that won.
+std::shared_ptr<const Subscribers> CurrentSubscribers() {
+    LoadEvent& event = OnLoadEvent();
+    const std::scoped_lock lock(event.mutex);
+    return event.subscribers;
+}
+
+/// Replaces the subscriber list with a changed copy, as one step.
 template <class Change>
 void ChangeSubscribers(Change change) {
-    std::atomic<std::shared_ptr<const Subscribers>>& event = OnLoadEvent();
-    std::shared_ptr<const Subscribers> current = event.load();
-    for (;;) {
-        auto next = current ? std::make_shared<Subscribers>(*current) : std::make_shared<Subscribers>();
-        change(*next);
-        if (event.compare_exchange_weak(current, std::shared_ptr<const Subscribers>(std::move(next)))) return;
-    }
+    LoadEvent& event = OnLoadEvent();
+    const std::scoped_lock lock(event.mutex);
+    auto next = std::make_shared<Subscribers>(*event.subscribers);
+    change(*next);
+    event.subscribers = std::move(next);
 }
 
 /// The path joined to the tail with one "/" between them; an empty base gives the tail alone.
@@ -133,8 +144,7 @@ std::string AssetManager::TryRemoveFileExtenstion(const std::string& path) {
 }
 
 void AssetManager::OnLoad(const std::string& path) {
-    const std::shared_ptr<const Subscribers> subscribers = OnLoadEvent().load();
-    if (!subscribers) return;
+    const std::shared_ptr<const Subscribers> subscribers = CurrentSubscribers();
     for (const LoadAssetHandler& handler : *subscribers) handler(path);
 }
 

@@ -59,8 +59,14 @@ public:
     static Engine::Ref<Engine::Object> GetAsset(const std::string& path, const Engine::Type* type = nullptr);
     static void GetAssetAsync(const std::string& path, const Engine::Type* type, ObjectCallback callback,
                               Engine::Value param);
+    static void GetAssetAsync(const std::string& path, ObjectCallback callback, Engine::Value param) {
+        GetAssetAsync(path, nullptr, std::move(callback), std::move(param));
+    }
     static void GetAssetAsyncUrgent(const std::string& path, const Engine::Type* type, ObjectCallback callback,
                                     Engine::Value param);
+    static void GetAssetAsyncUrgent(const std::string& path, ObjectCallback callback, Engine::Value param) {
+        GetAssetAsyncUrgent(path, nullptr, std::move(callback), std::move(param));
+    }
     static void UnuseAsset(const Engine::Ref<Engine::Object>& asset);
 
     static void DownloadSubpackageBundles(std::int32_t maxDownloadingCount, DownloadProgressCallback callback);

@@ -52,7 +52,7 @@ Engine::Ref<Engine::Sprite> LoadAtlasSprite(const std::string& atlasPath, const 
     return TakeSprite(AssetManager::LoadAsset(atlasPath, &Engine::TypeOf<Engine::SpriteAtlas>()), spriteName);
 }
 
-void LoadAtlasSpriteAsync(const std::string& atlasPath, const std::string& spriteName, SpriteCallback callBack) {
+void LoadAtlasSpriteAsync(const std::string& atlasPath, const std::string& spriteName, const SpriteCallback& callBack) {
     AssetManager::LoadAssetAsync(
         atlasPath, &Engine::TypeOf<Engine::SpriteAtlas>(),
         [spriteName, callBack](const std::shared_ptr<IAssetRef>& atlasRef, const Engine::Value&) {

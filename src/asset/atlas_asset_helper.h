@@ -25,7 +25,7 @@ std::optional<std::string> GetAtlasResPath(const std::string& spriteName);
 Engine::Ref<Engine::Sprite> LoadAtlasSprite(const std::string& atlasPath, const std::string& spriteName);
 
 /// The callback runs only for a sprite that exists, after its reference was taken.
-void LoadAtlasSpriteAsync(const std::string& atlasPath, const std::string& spriteName, SpriteCallback callBack);
+void LoadAtlasSpriteAsync(const std::string& atlasPath, const std::string& spriteName, const SpriteCallback& callBack);
 
 /// Gives back the atlas reference of a sprite handed out here; any other sprite is ignored.
 void ReleaseAtlasSprite(const Engine::Ref<Engine::Sprite>& sprite);

@@ -61,10 +61,10 @@ std::shared_ptr<AssetBundleLoadTask> AssetBundleLoadTask::Start(
                 if (const std::shared_ptr<AssetBundleLoadTask> alive = weak.lock()) alive->FinishDownload(name, error);
             });
     } else {
-        // The sub-package download is off: the bundle cannot come, and the loads that wait for it fail with logs.
+        // Without sub-package download the bundle cannot come, and the loads that wait for it fail with logs.
         Engine::Log::Error(
-            "AssetBundleLoader: the bundle \"{}\" is in neither package, and the setting "
-            "\"useSubPackage\" is false.",
+            "AssetBundleLoader: the bundle \"{}\" is in neither package, and there is no sub-package "
+            "download.",
             task->_bundleName);
         task->_isDone = true;
         task->_bundleIsDone = true;

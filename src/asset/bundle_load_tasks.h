@@ -104,7 +104,6 @@ public:
     /// The loaded bundle, or nothing without request or when the engine could not load it.
     Engine::Ref<Engine::Bundle> GetAssetBundle() const;
     float LoadProgress() const;
-    bool IsDownloading() const { return _isDownloading; }
 
     /// Whether this task, or one in its tree, waits for a download that has not called back.
     bool WaitsForDownload() const;

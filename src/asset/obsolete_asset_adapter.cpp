@@ -11,7 +11,7 @@ Engine::Ref<Engine::Object> ObsoleteAssetAdpter::GetAsset(const std::string& pat
     return handle->AssetObject();
 }
 
-AssetLoadCallback ObsoleteAssetAdpter::Inner(ObjectCallback callback) {
+AssetLoadCallback ObsoleteAssetAdpter::Inner(const ObjectCallback& callback) {
     return [this, callback](const std::shared_ptr<IAssetRef>& handle, const Engine::Value& param) {
         const bool held = handle && handle->AssetObject();
         if (held) AddAsset(handle);
@@ -21,12 +21,12 @@ AssetLoadCallback ObsoleteAssetAdpter::Inner(ObjectCallback callback) {
 
 void ObsoleteAssetAdpter::GetAssetAsync(const std::string& path, const Engine::Type* type, ObjectCallback callback,
                                         Engine::Value param) {
-    _loader->LoadAssetAsync(path, type, Inner(std::move(callback)), std::move(param));
+    _loader->LoadAssetAsync(path, type, Inner(callback), std::move(param));
 }
 
 void ObsoleteAssetAdpter::GetAssetAsyncUrgent(const std::string& path, const Engine::Type* type,
                                               ObjectCallback callback, Engine::Value param) {
-    _loader->LoadAssetUrgent(path, type, Inner(std::move(callback)), std::move(param));
+    _loader->LoadAssetUrgent(path, type, Inner(callback), std::move(param));
 }
 
 void ObsoleteAssetAdpter::AddAsset(const std::shared_ptr<IAssetRef>& assetRef) {

@@ -28,10 +28,8 @@ public:
     /// Records the handle of its object and retains it; a handle without object is left alone.
     void AddAsset(const std::shared_ptr<IAssetRef>& assetRef);
 
-    std::size_t HeldCount() const { return id2AssetRefDict.size(); }
-
 private:
-    AssetLoadCallback Inner(ObjectCallback callback);
+    AssetLoadCallback Inner(const ObjectCallback& callback);
 
     IResourceLoader* _loader;
     std::map<int, std::shared_ptr<IAssetRef>> id2AssetRefDict;

@@ -41,13 +41,6 @@ public:
         index_.emplace(entries_.back().first, std::prev(entries_.end()));
     }
 
-    /// Enters a new key; false, changing nothing, when it is there.
-    bool Add(const std::string& key, Value value) {
-        if (Contains(key)) return false;
-        Set(key, std::move(value));
-        return true;
-    }
-
     /// Removes the key and hands its value over; false when it is not there.
     bool Remove(std::string_view key, Value* removed = nullptr) {
         const auto found = index_.find(key);

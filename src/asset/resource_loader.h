@@ -45,7 +45,6 @@ public:
         : _assetPath(std::move(assetPath)), _type(type) {}
 
     void Start();
-    bool IsStarted() const { return static_cast<bool>(_request); }
     bool IsDone() const { return _request && _request->IsDone(); }
     Engine::Ref<Engine::Object> AssetObject() const { return _request ? _request->Asset() : nullptr; }
     const std::string& AssetPath() const { return _assetPath; }

@@ -47,6 +47,12 @@ void SceneLoadTask::UpdateLoadProgress() {
     }
 }
 
+void SceneLoadTask::Cancel() {
+    _failed = true;
+    _step = LoadStep::Finish;
+    ExecuteCallBack();
+}
+
 void SceneLoadTask::ExecuteCallBack() const {
     Report(true, _failed ? _progress : 1.0F);
 }

@@ -34,6 +34,9 @@ public:
     /// The final report: done, with progress 1, or with the progress reached when the scene could not be loaded.
     void ExecuteCallBack() const;
 
+    /// Ends the task unfinished, with the final report of the progress reached.
+    void Cancel();
+
     LoadStep Step() const { return _step; }
     const std::string& SceneName() const { return _sceneName; }
 

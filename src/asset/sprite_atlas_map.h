@@ -24,8 +24,6 @@ public:
     /// The atlas path, or nothing with an error in the log.
     std::optional<std::string> GetAtlasPath(std::string_view spriteName) const;
 
-    bool HasTables() const { return spriteHashAtlasMap.has_value(); }
-
     std::optional<std::unordered_map<std::uint32_t, std::shared_ptr<const std::string>>> spriteHashAtlasMap;
     std::optional<std::unordered_map<std::string, std::shared_ptr<const std::string>>> spriteNameAtlasMap;
 };

@@ -18,13 +18,13 @@ namespace Tarn::Framework::Network {
 /// Thrown by `Session::Connect` unless the session is disconnected.
 class AlreadyConnectException : public Engine::Error {
 public:
-    AlreadyConnectException() = default;
+    AlreadyConnectException() : Engine::Error("The session is connecting or connected already.") {}
 };
 
 /// Thrown when a message is sent on a session that is not connected.
 class SessionDisconnectException : public Engine::Error {
 public:
-    SessionDisconnectException() = default;
+    SessionDisconnectException() : Engine::Error("The session is not connected.") {}
 };
 
 enum class SessionState { Disconnected = 0, Resolving = 1, Connecting = 2, Connected = 3 };
@@ -36,8 +36,9 @@ enum class SessionState { Disconnected = 0, Resolving = 1, Connecting = 2, Conne
 ///
 /// A subclass installs a receiver and a send ring in its constructor and makes the sockets. Main thread, unless said
 /// otherwise; the subclass's destructor must first call `Abandon`. Owners that may let go of a session at any time,
-/// such as scripts, hand it to `NetworkManager::Keep`.
-class Session {
+/// such as scripts, hand it to `NetworkManager::Keep`; a session held by a `std::shared_ptr` lends its parts, such as
+/// its receiver, under that ownership.
+class Session : public std::enable_shared_from_this<Session> {
 public:
     using ConnectedHandler = Engine::Delegate<void(bool)>;
     using DisconnectedHandler = Engine::Delegate<void(std::exception_ptr)>;

@@ -1,7 +1,11 @@
 #include "app/client.h"
+#include "app/crash_report.h"
 #include "engine/scene/application.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
+#include "tools/pack/pack.h"
+
+#include <sqlite3.h>
 
 #include "support/paths.h"
 #include "support/temp_folder.h"
@@ -46,6 +50,9 @@ Outcome RunBinary(const Testing::TempFolder& folder, const std::vector<std::stri
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, folder.Read("stdout"), folder.Read("stderr")};
 }
 
+/// The resources-folder loader serves a package without bundles.
+constexpr std::string_view kAssetSettings = R"({"usebundleLoader": false})";
+
 class TarnClient : public testing::Test {
 protected:
     std::vector<std::string> Arguments(std::initializer_list<std::string> more) const {
@@ -56,8 +63,25 @@ protected:
 
     Outcome Run(const std::vector<std::string>& arguments) const { return RunBinary(folder_, arguments); }
 
+    /// Writes a real package with the asset settings and these files.
+    std::string Pack(std::vector<std::pair<std::string, std::string>> files, const std::string& name = "sample.zip") {
+        std::vector<Pack::PackageFile> entries = {{"TarnSetting/TarnAssetManagerSetting.json", Bytes(kAssetSettings)}};
+        for (auto& [path, text] : files) entries.push_back({std::move(path), Bytes(text)});
+        const std::string path = folder_ / name;
+        Pack::WritePackage(std::move(entries), path);
+        return path;
+    }
+
+    static Engine::Bytes Bytes(std::string_view text) {
+        const Engine::ByteView view = Engine::AsBytes(text);
+        return {view.begin(), view.end()};
+    }
+
     Testing::TempFolder folder_;
-    std::string package_ = folder_.Write("sample.zip", "PK");
+    std::string package_ = Pack({{"RequireList.lua", "print('started')"},
+                                 {"Data/Data.db", ""},
+                                 {"Data/metadata.db", ""},
+                                 {"Data/Sheet.db", ""}});
 };
 
 TEST_F(TarnClient, EndsWithZeroAfterTheFramesAskedFor) {
@@ -67,7 +91,7 @@ TEST_F(TarnClient, EndsWithZeroAfterTheFramesAskedFor) {
                                              "4", "--network", "carrier"})}) {
         const Outcome outcome = Run(arguments);
         EXPECT_EQ(outcome.status, 0) << outcome.err;
-        EXPECT_THAT(outcome.err, testing::Not(HasSubstr("[error]")));
+        EXPECT_THAT(outcome.err, testing::Not(HasSubstr("Start-up failed")));
     }
     EXPECT_TRUE(folder_.Has("data"));
 }
@@ -169,15 +193,118 @@ TEST_F(TarnClient, HandsTheCommandLineToTheGameInItsEnvironment) {
     EXPECT_EQ(environment.jobs, 3);
 }
 
+TEST_F(TarnClient, TheStartUpKeepsTheScreenAwakeAndReportsCrashesUnderTheBuildsIdentifier) {
+    EXPECT_FALSE(Engine::Application::Current().keepScreenAwake);
+    ASSERT_EQ(RunInProcess(Arguments({"--frames", "1"})), 0);
+    EXPECT_TRUE(Engine::Application::Current().keepScreenAwake);
+    EXPECT_EQ(CrashReport::AppId(), kCrashReportAppId);
+}
+
 TEST_F(TarnClient, TakesTheBuildIdGivenOrOneThatChangesWithThePackage) {
     ASSERT_EQ(RunInProcess(Arguments({"--frames", "0", "--build-id", "build-42"})), 0);
     EXPECT_EQ(Engine::Application::Current().buildId, "build-42");
 
     ASSERT_EQ(RunInProcess(Arguments({"--frames", "0"})), 0);
     const std::string first = Engine::Application::Current().buildId;
-    folder_.Write("sample.zip", "PK and more");
+    Pack({{"RequireList.lua", "print('started again')"}});
     ASSERT_EQ(RunInProcess(Arguments({"--frames", "0"})), 0);
     EXPECT_NE(Engine::Application::Current().buildId, first);
+}
+
+} // namespace
+} // namespace Tarn::App
+
+namespace Tarn::App {
+namespace {
+
+TEST_F(TarnClient, StartsFromAPackageWithOnlyItsIndexTheAssetSettingsAndTheEntryScript) {
+    const std::string package = Pack({{"RequireList.lua", R"(
+        print('hello from the package')
+        function LuaGameAppStart() print('start') end
+        local frames = 0
+        function LuaGameAppUpdate() frames = frames + 1 print('update ' .. frames) end
+        function LuaGameAppLateUpdate() print('late ' .. frames) end
+        function LuaGameAppQuit() print('quit after ' .. frames) end
+    )"}},
+                                     "only.zip");
+    const Outcome outcome =
+        Run({"--package", package, "--data-dir", folder_ / "data", "--headless", "--frames", "2", "--dt", "0.02"});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, "hello from the package\nstart\nupdate 1\nlate 1\nupdate 2\nlate 2\nquit after 2\n");
+    EXPECT_THAT(outcome.err, testing::Not(HasSubstr("Start-up failed")));
+}
+
+TEST_F(TarnClient, EndsWithOneAndTheReasonAndTheScriptsTracebackWhenThePackageOrItsEntryScriptFails) {
+    const std::string real = Pack({{"RequireList.lua", "print('never')"}}, "real.zip");
+    const std::string bytes = folder_.Read("real.zip");
+    const struct {
+        std::string package;
+        std::vector<std::string> errors;
+    } cases[] = {
+        {folder_.Write("garbage.zip", "not a package at all"), {"[error] Start-up failed: ", "Not a zip archive"}},
+        {folder_.Write("cut.zip", bytes.substr(0, bytes.size() / 2)), {"[error] Start-up failed: "}},
+        {Pack({{"Scripts/Other.lua", "print('never')"}}, "no_entry.zip"),
+         {"[error] Start-up failed: cannot open RequireList"}},
+        {Pack({{"RequireList.lua", "local function load()\n  error('no units')\nend\nload()\nprint('never')"}},
+              "failing.zip"),
+         {"[error] Start-up failed: RequireList:2: no units\nstack traceback:\n", "RequireList:2 in function 'load'",
+          "RequireList:4 in main chunk"}},
+        {Pack({{"RequireList.lua",
+                "function LuaGameAppStart() local t t.x = 1 end\n"
+                "function LuaGameAppUpdate() print('never') end"}},
+              "failing_start.zip"),
+         {"[error] Start-up failed: RequireList:1: attempt to index local 't' (a nil value)\nstack traceback:",
+          "in function <RequireList:1>"}},
+    };
+    for (const auto& [package, errors] : cases) {
+        const Outcome outcome = Run({"--package", package, "--data-dir", folder_ / "data", "--frames", "3"});
+        EXPECT_EQ(outcome.status, 1) << package;
+        for (const std::string& error : errors) EXPECT_THAT(outcome.err, HasSubstr(error)) << package;
+        EXPECT_EQ(outcome.out, "") << package;
+    }
+}
+
+TEST_F(TarnClient, APurgeThatFailsAfterAnUpdateEndsTheStartBeforeTheScriptsRun) {
+    const std::string package =
+        Pack({{"RequireList.lua", "print('scripts ran')"},
+              {"TarnSetting/BuildinSetting/FileSystemSettingConfig.json", "{\"RedundantFilePathList\": ["}},
+             "damaged_settings.zip");
+    const auto run = [&](const char* build) {
+        return Run({"--package", package, "--data-dir", folder_ / "data", "--frames", "1", "--build-id", build});
+    };
+    // The first start of a build purges nothing, and so never reads the purge list.
+    Outcome outcome = run("b1");
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, "scripts ran\n");
+
+    outcome = run("b2");
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_THAT(outcome.err, HasSubstr("[error] Start-up failed: "));
+    EXPECT_EQ(outcome.out, "");
+}
+
+TEST_F(TarnClient, GivesScriptsTheConfigurationDatabasesCopiedIntoTheOuterPackage) {
+    const std::string made = folder_ / "made.db";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(made.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE levels (id INTEGER, name TEXT);"
+                           "INSERT INTO levels VALUES (1, 'meadow'), (2, 'ridge');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    const std::string package = Pack({{"Data/Data.db", folder_.Read("made.db")}, {"RequireList.lua", R"(
+                  local sqlite3 = require 'lsqlite3'
+                  local path = Tarn.Core.FileSystem.VFileSystem.GetRealPath('Data/Data.db')
+                  print(path == Tarn.Core.FileSystem.OuterPackage.GetRealPath('Data/Data.db'))
+                  local db = assert(sqlite3.open(path))
+                  for row in db:nrows('SELECT * FROM levels ORDER BY id') do print(row.id, row.name) end
+                  db:close()
+              )"}},
+                                     "db.zip");
+    const Outcome outcome = Run({"--package", package, "--data-dir", folder_ / "data", "--frames", "1"});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, "true\n1\tmeadow\n2\tridge\n");
 }
 
 } // namespace

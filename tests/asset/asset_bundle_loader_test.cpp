@@ -334,6 +334,19 @@ TEST(AssetBundleLoader, UnloadAllForgetsEveryBundleAndAssetButLeavesTheObjects) 
     EXPECT_TRUE(Loaded("ui"));
 }
 
+TEST(BundleCollector, AForgottenHandleDoesNotUnloadTheBundleLoadedAgainUnderItsName) {
+    AssetPackage package;
+    package.Start();
+    AssetManager::LoadAsset("Lonely/Note"); // Its new handle is queued for a check, at count 0.
+    AssetManager::UnloadAll(false);
+    const std::shared_ptr<IAssetRef> again = AssetManager::LoadAsset("Lonely/Note");
+    again->Retain();
+    Testing::StepFrames();
+    EXPECT_TRUE(Loaded("lonely"));
+    EXPECT_EQ(TextOf(again), "alone");
+    again->Release();
+}
+
 TEST(AssetBundleLoader, UnloadAssetCollectsEveryZeroCountBundleAtOnce) {
     AssetPackage package;
     package.Start();

@@ -76,7 +76,7 @@ Tarn::Pack::PackageFile& FileNamed(std::vector<Tarn::Pack::PackageFile>& files, 
     return *found;
 }
 
-Tarn::Framework::Asset::AssetLoadCallback Calls::Callback(std::string tag, bool retain) {
+Tarn::Framework::Asset::AssetLoadCallback Calls::Callback(const std::string& tag, bool retain) {
     return [this, tag, retain](const std::shared_ptr<Tarn::Framework::Asset::IAssetRef>& handle, const Engine::Value&) {
         if (retain && handle) handle->Retain();
         list.push_back({tag, handle, Describe(handle)});

@@ -2,7 +2,7 @@
 
 #include "asset/i_resource_loader.h"
 #include "engine/base/type.h"
-#include "engine/content/texture.h"
+#include "engine/content/picture.h"
 #include "engine/scene/scene_component.h"
 #include "tools/pack/pack.h"
 
@@ -17,7 +17,7 @@ namespace Testing {
 /// A data asset that refers to a texture of another bundle.
 struct Paint : Engine::DataAsset {
     static void Describe(Engine::Description<Paint> paint) { paint.Field("swatch", &Paint::swatch); }
-    Engine::Ref<Engine::Texture> swatch;
+    Engine::Ref<Engine::Picture> swatch;
 };
 
 /// A component whose field leads into another bundle.
@@ -80,7 +80,7 @@ struct Calls {
         std::string text; ///< A text asset's text when it was called back, else "<none>" or "<object>".
     };
     /// With `retain`, the callback retains the handle, so that its bundle stays.
-    Tarn::Framework::Asset::AssetLoadCallback Callback(std::string tag, bool retain = false);
+    Tarn::Framework::Asset::AssetLoadCallback Callback(const std::string& tag, bool retain = false);
     std::vector<std::string> Tags() const;
     std::vector<Call> list;
 };

@@ -10,6 +10,9 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
+#include <thread>
+
 namespace Tarn::Framework::Asset {
 namespace {
 
@@ -107,6 +110,29 @@ TEST(AssetManager, ASubscriberAddedTwiceIsCalledTwiceAndRemovedOnceAtATime) {
     AssetManager::RemoveOnLoadEvent(handler);
     AssetManager::LoadAsset("UI/Readme");
     EXPECT_EQ(calls, 3);
+}
+
+TEST(AssetManager, SubscribersMayBeAddedAndRemovedFromAnyThread) {
+    AssetPackage package;
+    package.Start();
+    std::atomic<int> calls = 0;
+    constexpr int kThreads = 4;
+    constexpr int kEach = 100;
+    {
+        std::vector<std::jthread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&] {
+                for (int i = 0; i < kEach; ++i) {
+                    const AssetManager::LoadAssetHandler handler = [&calls](const std::string&) { ++calls; };
+                    AssetManager::AddOnLoadEvent(handler);
+                    AssetManager::AddOnLoadEvent([&calls](const std::string&) { ++calls; });
+                    AssetManager::RemoveOnLoadEvent(handler);
+                }
+            });
+        }
+    }
+    AssetManager::LoadAsset("UI/Readme");
+    EXPECT_EQ(calls, kThreads * kEach);
 }
 
 TEST(AssetManager, LegacyLoadsHoldOneReferenceEachUntilTheObjectIsGivenBack) {

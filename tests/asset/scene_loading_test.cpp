@@ -166,6 +166,23 @@ TEST(SceneLoading, OneSceneLoadCompletesPerFrame) {
     harbor->Release();
 }
 
+TEST(SceneLoading, UnloadingASceneThatIsStillLoadingEndsItsLoadAndItsBundle) {
+    AssetPackage package;
+    package.Start();
+    Reports reports;
+    AssetManager::LoadSceneAsync("Scenes/Harbor", SceneLoadMode::Additive, reports.Callback(), {});
+    const Testing::LogCapture log;
+    AssetManager::UnloadSceneAsync("Scenes/Harbor", {}, {});
+    ASSERT_TRUE(reports.Done());
+    EXPECT_LT(reports.list.back().progress, 1.0F);
+    EXPECT_THAT(log.Errors(), Contains(HasSubstr("ends unfinished")));
+    // The bundle still loading arrives with nobody holding it, and the collector takes it.
+    ASSERT_TRUE(Testing::StepUntil([&] { return Loader().BundleTasks().Empty(); }));
+    Testing::StepFrames(2);
+    EXPECT_EQ(BundleCount("harbor"), -1);
+    EXPECT_EQ(reports.list.size(), 1U);
+}
+
 TEST(SceneLoading, APathThatTheAssetMapLacksThrows) {
     AssetPackage package;
     package.Start();

@@ -146,7 +146,11 @@ Ref<T> Make(Args&&... args) {
 template <class T>
 Type::Type(std::type_identity<T>) : Type(typeid(T)) {
     if constexpr (std::derived_from<T, Object>) {
-        isInstance_ = [](const Object& object) { return dynamic_cast<const T*>(&object) != nullptr; };
+        if constexpr (std::same_as<T, Object>) {
+            isInstance_ = [](const Object&) { return true; };
+        } else {
+            isInstance_ = [](const Object& object) { return dynamic_cast<const T*>(&object) != nullptr; };
+        }
         if constexpr (std::default_initializable<T>) create_ = []() -> Ref<Object> { return Make<T>(); };
     }
     if constexpr (requires { &T::Describe; }) Detail::RunDescription(&T::Describe, *this);

@@ -1,9 +1,9 @@
 #include "engine/content/asset_kind.h"
 
 #include "engine/content/bundle_manifest.h"
+#include "engine/content/picture.h"
 #include "engine/content/sprite.h"
 #include "engine/content/text_asset.h"
-#include "engine/content/texture.h"
 
 #include "engine/base/type.h"
 #include "engine/scene/template.h"
@@ -53,7 +53,7 @@ AssetKind::Prepared PrepareAtlas(Bytes bytes, const std::string& source) {
 
 Ref<Object> CreateAtlas(const AssetKind::Prepared& prepared, const AssetContext& context) {
     const auto& atlas = As<PreparedAtlas>(prepared);
-    auto texture = Make<Texture>(atlas.picture.width, atlas.picture.height, atlas.picture.pixels);
+    auto texture = Make<Picture>(atlas.picture.width, atlas.picture.height, atlas.picture.pixels);
     texture->SetName(context.name);
     std::vector<SpriteAtlas::Frame> frames;
     for (const Json& sprite : atlas.sprites["sprites"].Elements()) {
@@ -87,7 +87,7 @@ std::map<std::string, AssetKind, std::less<>> BuiltInKinds() {
                         },
                         [](const AssetKind::Prepared& prepared, const AssetContext& context) -> Ref<Object> {
                             const auto& image = As<DecodedImage>(prepared);
-                            auto texture = Make<Texture>(image.width, image.height, image.pixels);
+                            auto texture = Make<Picture>(image.width, image.height, image.pixels);
                             texture->SetName(context.name);
                             return texture;
                         }};

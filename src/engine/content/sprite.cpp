@@ -17,12 +17,12 @@ std::vector<SpriteAtlas*>& Atlases() {
 
 } // namespace
 
-Sprite::Sprite(std::string name, Ref<Texture> texture, Rect rect, Vector2 pivot)
+Sprite::Sprite(std::string name, Ref<Picture> texture, Rect rect, Vector2 pivot)
     : texture_(std::move(texture)), rect_(rect), pivot_(pivot) {
     Object::SetName(std::move(name));
 }
 
-SpriteAtlas::SpriteAtlas(std::string name, Ref<Texture> texture, std::vector<Frame> frames)
+SpriteAtlas::SpriteAtlas(std::string name, Ref<Picture> texture, std::vector<Frame> frames)
     : texture_(std::move(texture)), frames_(std::move(frames)) {
     Object::SetName(std::move(name));
     if (!texture_) throw ArgumentError("The atlas {} has no texture.", Name());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/content/texture.h"
+#include "engine/content/picture.h"
 
 #include "engine/base/delegate.h"
 #include "engine/base/math.h"
@@ -14,9 +14,9 @@ namespace Engine {
 class Sprite final : public Object {
 public:
     Sprite() = default;
-    Sprite(std::string name, Ref<Texture> texture, Rect rect, Vector2 pivot);
+    Sprite(std::string name, Ref<Picture> texture, Rect rect, Vector2 pivot);
 
-    const Ref<Texture>& GetTexture() const { return texture_; }
+    const Ref<Picture>& GetTexture() const { return texture_; }
 
     /// In pixels of the texture, from its top left corner.
     const Rect& Bounds() const { return rect_; }
@@ -25,7 +25,7 @@ public:
     Vector2 Pivot() const { return pivot_; }
 
 private:
-    Ref<Texture> texture_;
+    Ref<Picture> texture_;
     Rect rect_;
     Vector2 pivot_{0.5F, 0.5F};
 };
@@ -41,10 +41,10 @@ public:
     };
 
     SpriteAtlas() = default;
-    SpriteAtlas(std::string name, Ref<Texture> texture, std::vector<Frame> frames);
+    SpriteAtlas(std::string name, Ref<Picture> texture, std::vector<Frame> frames);
     ~SpriteAtlas() override;
 
-    const Ref<Texture>& GetTexture() const { return texture_; }
+    const Ref<Picture>& GetTexture() const { return texture_; }
     int FrameCount() const { return static_cast<int>(frames_.size()); }
     const std::vector<Frame>& Frames() const { return frames_; }
 
@@ -60,7 +60,7 @@ public:
 private:
     void OnDestroy() override;
 
-    Ref<Texture> texture_;
+    Ref<Picture> texture_;
     std::vector<Frame> frames_;
 };
 

@@ -11,6 +11,15 @@
 #include <cstdlib>
 
 namespace Engine::Script {
+
+#if defined(__SANITIZE_THREAD__)
+namespace Detail {
+extern const bool kFollowsScriptJumps;
+}
+// Keeps the jump that the thread sanitizer follows in the program; see sanitizer_jump.cpp.
+[[maybe_unused]] static const bool followsScriptJumps = Detail::kFollowsScriptJumps;
+#endif
+
 namespace {
 
 unsigned lastSerial = 0;

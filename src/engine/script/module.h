@@ -157,6 +157,16 @@ public:
         return Constructors<T(A...)>();
     }
 
+    /// "New", over callables that make an instance, for a class that is made only by a factory of its own (one that
+    /// returns a `std::shared_ptr`, for example). Fails as a constructor does.
+    template <class... F>
+    ClassBuilder& Factory(F... makers) {
+        Detail::Overloads<void, F...> entry{{std::move(makers)...}, nullptr, info_.fullName + ".New", true};
+        Detail::PushWrap(state_, std::move(entry));
+        Detail::SetMember(state_, info_, "New");
+        return *this;
+    }
+
     /// A data member, readable and writable.
     template <class V, class Owner>
         requires(!std::is_function_v<V>)

@@ -2,6 +2,7 @@
 
 #include "engine/base/list.h"
 #include "engine/base/math.h"
+#include "engine/base/text.h"
 #include "engine/base/value.h"
 #include "engine/script/classes.h"
 #include "engine/script/references.h"
@@ -124,6 +125,17 @@ struct Stack<std::string> {
         return std::string(Stack<std::string_view>::Read(state, index));
     }
     static void Push(lua_State* state, const std::string& text) { lua_pushlstring(state, text.data(), text.size()); }
+};
+
+/// Bytes: a Lua string of exactly their length. Read, they stay valid while the string is on the stack.
+template <>
+struct Stack<ByteView> {
+    static bool Test(lua_State* state, int index) { return lua_type(state, index) == LUA_TSTRING; }
+    static ByteView Read(lua_State* state, int index) {
+        if (lua_type(state, index) != LUA_TSTRING) Detail::ThrowExpected(state, index, "string");
+        return AsBytes(Stack<std::string_view>::Read(state, index));
+    }
+    static void Push(lua_State* state, ByteView bytes) { Stack<std::string_view>::Push(state, AsText(bytes)); }
 };
 
 /// Text that may be none: nil both ways.

@@ -53,14 +53,15 @@ TARN_SCRIPT_MEMBER(const noexcept)
 template <class F>
 concept MemberFunction = std::is_member_function_pointer_v<F>;
 
+/// A parameter list without its first parameter, which is `Head`.
 template <class List>
 struct Rest {
-    using First_ = void;
+    using Head = void;
     using Type = Types<>;
 };
 template <class First, class... Tail>
 struct Rest<Types<First, Tail...>> {
-    using First_ = First;
+    using Head = First;
     using Type = Types<Tail...>;
 };
 
@@ -69,7 +70,6 @@ struct Rest<Types<First, Tail...>> {
 template <class Parameter>
 struct Argument {
     using Type = decltype(Stack<Plain<Parameter>>::Read(nullptr, 0));
-    static constexpr bool kOut = false;
     static bool Test(lua_State* state, int index) { return Stack<Plain<Parameter>>::Test(state, index); }
     static Type Read(lua_State* state, int index) { return Stack<Plain<Parameter>>::Read(state, index); }
     static decltype(auto) Pass(Type& value) {
@@ -126,7 +126,7 @@ private:
         if constexpr (kMember) {
             return *static_cast<Self*>(ReadInstance(state, 1, *self));
         } else {
-            using First = typename Rest<typename Signature::Parameters>::First_;
+            using First = typename Rest<typename Signature::Parameters>::Head;
             return Stack<Plain<First>>::Read(state, 1);
         }
     }

@@ -33,7 +33,7 @@ protected:
         content_.Write("Lua/deep/er/util.lua", "return {}");
         content_.Write("Settings/game.json", "{\"speed\": 2}");
         const Bytes big = Testing::Pattern(100'000, 1);
-        content_.Write("Bundles/big.ab", Engine::AsText(big));
+        content_.Write("Media/big.ab", Engine::AsText(big));
     }
 
     /// A converter that stands in for a record writer: the JSON text, shouted, under the name without ".json".
@@ -61,11 +61,11 @@ TEST_F(PackToolTest, AContentFolderBecomesAPackageThatThePackageReaderReads) {
     EXPECT_EQ(InnerPackage::ReadAllBytes("Lua/deep/er/util.lua"), Testing::Bytes("return {}"));
     EXPECT_EQ(InnerPackage::ReadAllBytes("Settings/game"), Testing::Bytes("{\"SPEED\": 2}"));
     EXPECT_FALSE(InnerPackage::ExistsFile("Settings/game.json"));
-    EXPECT_EQ(InnerPackage::ReadAllBytes("Bundles/big.ab"), Testing::Pattern(100'000, 1));
+    EXPECT_EQ(InnerPackage::ReadAllBytes("Media/big.ab"), Testing::Pattern(100'000, 1));
 
     EXPECT_TRUE(InnerPackage::ContainsInVFileContent("Lua/main.lua"));
-    EXPECT_FALSE(InnerPackage::ContainsInVFileContent("Bundles/big.ab"));
-    for (const char* name : {"assets/_vfileIndexV2.fb", "assets/_vfileContent0", "assets/Bundles/big.ab"}) {
+    EXPECT_FALSE(InnerPackage::ContainsInVFileContent("Media/big.ab"));
+    for (const char* name : {"assets/_vfileIndexV2.fb", "assets/_vfileContent0", "assets/Media/big.ab"}) {
         const Engine::ZipEntry* entry = EntryNamed(name);
         ASSERT_NE(entry, nullptr) << name;
         EXPECT_TRUE(entry->isStored) << name;

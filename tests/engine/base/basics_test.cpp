@@ -43,6 +43,14 @@ TEST(Event, ChangesMadeWhileItIsRaisedCountFromTheNextTime) {
     EXPECT_EQ(counter->count, 1);
 }
 
+TEST(Type, TellsItsInstancesAndTheRootTypeHoldsEveryObject) {
+    const Ref<Counter> counter = Make<Counter>();
+    EXPECT_TRUE(TypeOf<Object>().IsInstance(*counter));
+    EXPECT_TRUE(TypeOf<Counter>().IsInstance(*counter));
+    EXPECT_FALSE(TypeOf<DataAsset>().IsInstance(*counter));
+    EXPECT_FALSE(TypeOf<Object>().CanCreate());
+}
+
 TEST(Names, ComeFromTheDeclarations) {
     EXPECT_EQ(FullTypeName(typeid(Counter)), "Engine.Counter");
     EXPECT_EQ(EnumMembers<Edges>().size(), 3U);

@@ -83,11 +83,11 @@ TEST(AsyncLoads, TheTypeAskedForChoosesAmongAssetsOfOneName) {
     const std::string png = Png(1, 1, 0);
     content.assets.push_back({"Twin", "Texture", "Texture", Bytes(png.begin(), png.end()), {}});
     const Ref<Bundle> twins = Bundle::Open(folder.Write("twins", std::string(AsText(EncodeBundle(content)))));
-    const Ref<AssetRequest> texture = twins->LoadAssetAsync("Twin", &TypeOf<Texture>());
+    const Ref<AssetRequest> texture = twins->LoadAssetAsync("Twin", &TypeOf<Picture>());
     const Ref<AssetRequest> text = twins->LoadAssetAsync("Twin", &TypeOf<TextAsset>());
-    EXPECT_EQ(texture->Asset()->GetType().Name(), "Texture");
+    EXPECT_EQ(texture->Asset()->GetType().Name(), "Picture");
     EXPECT_EQ(text->Asset()->GetType().Name(), "TextAsset");
-    EXPECT_EQ(twins->LoadAsset("Twin", &TypeOf<Texture>()), texture->Asset());
+    EXPECT_EQ(twins->LoadAsset("Twin", &TypeOf<Picture>()), texture->Asset());
 }
 
 TEST(AsyncLoads, QueuedLoadsAreReadByPriorityAndTakenUpInThatOrder) {
@@ -127,7 +127,7 @@ TEST(AsyncLoads, AskingForTheResultFinishesTheLoadAtOnce) {
     EXPECT_TRUE(request->IsDone());
 
     const Ref<AssetRequest> brick = common->LoadAssetAsync("Brick");
-    EXPECT_EQ(brick->Asset().As<Texture>()->Width(), 4);
+    EXPECT_EQ(brick->Asset().As<Picture>()->Width(), 4);
     // Taken up once only: the frame finds nothing left to do.
     bool completedAgain = false;
     brick->Completed() += [&](const Ref<LoadOperation>&) { completedAgain = true; };

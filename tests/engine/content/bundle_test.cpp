@@ -22,7 +22,7 @@ TEST(Bundle, EveryKindOfAssetComesBackAsItWasPacked) {
     EXPECT_EQ(ui->Name(), "ui");
     EXPECT_THAT(ui->AssetNames(), ElementsAre("Door", "Icons", "Readme"));
 
-    const auto brick = common->LoadAsset<Texture>("Brick");
+    const auto brick = common->LoadAsset<Picture>("Brick");
     ASSERT_TRUE(brick);
     EXPECT_EQ(brick->Width(), 4);
     EXPECT_EQ(brick->Height(), 2);
@@ -55,13 +55,13 @@ TEST(Bundle, AnAssetIsMadeOnceAndFoundOnlyAsItsOwnType) {
     const Ref<Object> red = common->LoadAsset("Red");
     EXPECT_EQ(common->LoadAsset("Red"), red);
     EXPECT_EQ(common->LoadAsset("Red", &TypeOf<DataAsset>()), red);
-    EXPECT_FALSE(common->LoadAsset("Red", &TypeOf<Texture>()));
+    EXPECT_FALSE(common->LoadAsset("Red", &TypeOf<Picture>()));
     EXPECT_FALSE(common->LoadAsset("Blue"));
 
     const std::vector<Ref<Object>> all = common->LoadAll();
     ASSERT_EQ(all.size(), 2U);
     EXPECT_EQ(all[0], red);
-    const std::vector<Ref<Object>> textures = common->LoadAll(&TypeOf<Texture>());
+    const std::vector<Ref<Object>> textures = common->LoadAll(&TypeOf<Picture>());
     ASSERT_EQ(textures.size(), 1U);
     EXPECT_EQ(textures[0]->Name(), "Brick");
 }
@@ -154,7 +154,7 @@ TEST(Bundle, ABundleIsReadAtItsOffsetInALargerFile) {
     const std::string path = content.Folder().Write("package.data", padding + bundle + padding);
     const Ref<Bundle> common = Bundle::Open(path, std::ssize(padding));
     ASSERT_TRUE(common);
-    EXPECT_EQ(common->LoadAsset<Texture>("Brick")->Width(), 4);
+    EXPECT_EQ(common->LoadAsset<Picture>("Brick")->Width(), 4);
 }
 
 /// A real package: bundles as zip entries, stored or deflated, and one inside a stored entry at an offset.
@@ -188,7 +188,7 @@ TEST(Bundle, APackageEntryIsReadFromTheZipArchive) {
     }
     const Ref<Bundle> common = Bundle::Open(package + "!assets/packed", 100);
     ASSERT_TRUE(common);
-    EXPECT_EQ(common->LoadAsset<Texture>("Brick")->Width(), 4);
+    EXPECT_EQ(common->LoadAsset<Picture>("Brick")->Width(), 4);
 }
 
 TEST(Bundle, APackageEntryIsOpenedAsynchronously) {

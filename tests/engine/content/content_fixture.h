@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/content/bundle.h"
+#include "engine/content/picture.h"
 #include "engine/content/sprite.h"
-#include "engine/content/texture.h"
 
 #include "engine/scene/scene_object.h"
 #include "support/temp_folder.h"
@@ -19,7 +19,7 @@ struct Paint : DataAsset {
     }
 
     Color color;
-    Ref<Texture> swatch;
+    Ref<Picture> swatch;
 };
 
 /// A component whose field leads into another bundle.

@@ -46,7 +46,7 @@ TEST(Resources, AssetsAreFoundByTheirPathAndType) {
     ASSERT_TRUE(global);
     EXPECT_EQ(global->swatch, Resources::Load("Textures/Brick"));
     EXPECT_EQ(Resources::Load<TextAsset>("Text/Hello")->Text(), "hello");
-    EXPECT_FALSE(Resources::Load<Texture>("Text/Hello"));
+    EXPECT_FALSE(Resources::Load<Picture>("Text/Hello"));
     EXPECT_FALSE(Resources::Load("Text/Hello.txt"));
     EXPECT_FALSE(Resources::Load("Hello"));
 
@@ -59,7 +59,7 @@ TEST(Resources, AssetsAreFoundByTheirPathAndType) {
 TEST(Resources, AnAsynchronousLoadEndsAtAFrame) {
     const ResourcesFolder resources;
     Resources::Open(resources.Path());
-    const Ref<AssetRequest> request = Resources::LoadAsync("Textures/Stone", &TypeOf<Texture>());
+    const Ref<AssetRequest> request = Resources::LoadAsync("Textures/Stone", &TypeOf<Picture>());
     const Ref<AssetRequest> missing = Resources::LoadAsync("Textures/Glass");
     LoadQueue::WaitUntilIdle();
     EXPECT_FALSE(request->IsDone());

@@ -27,10 +27,10 @@ TEST(SpriteAtlas, EachSpriteIsANewObjectCutFromTheAtlasTexture) {
 }
 
 TEST(SpriteAtlas, AFrameOutsideTheTextureIsRefused) {
-    const auto texture = Make<Texture>(4, 4, Bytes(64));
+    const auto texture = Make<Picture>(4, 4, Bytes(64));
     EXPECT_THROW(Make<SpriteAtlas>("a", texture, std::vector<SpriteAtlas::Frame>{{"x", {2, 2, 3, 1}, {}}}),
                  ArgumentError);
-    EXPECT_THROW(Make<Texture>(4, 4, Bytes(63)), ArgumentError);
+    EXPECT_THROW(Make<Picture>(4, 4, Bytes(63)), ArgumentError);
 }
 
 TEST(AtlasRegistry, ALoadedAtlasIsFoundUntilItsBundleGoes) {
@@ -70,7 +70,7 @@ TEST(AtlasRegistry, AnAtlasThatIsNotLoadedIsRequestedAndHandedOver) {
 }
 
 TEST(AtlasRegistry, AnAnswerWithAnotherAtlasIsRefused) {
-    const auto texture = Make<Texture>(1, 1, Bytes(4));
+    const auto texture = Make<Picture>(1, 1, Bytes(4));
     const auto flags = Make<SpriteAtlas>("Flags", texture, std::vector<SpriteAtlas::Frame>{});
     AtlasRegistry::MissingAtlas() +=
         [&](const std::string&, const AtlasRegistry::Answer& answer) { EXPECT_THROW(answer(flags), ArgumentError); };

@@ -123,6 +123,17 @@ TEST_F(CallbacksTest, ResultsAreConvertedAndCheckedAsTheSignatureSays) {
     EXPECT_EQ(ErrorOf("session:Keep(42)"), "function expected, got number");
 }
 
+TEST_F(CallbacksTest, BytesReachAScriptAsAStringOfTheirLength) {
+    RegisterCallback<void(int, ByteView)>(L(), "Action_int_bytes");
+    Run("function Receive(id, body) got = id .. ':' .. #body .. ':' .. body:byte(2) end");
+    lua_getglobal(L(), "Receive");
+    const auto receive = Stack<Delegate<void(int, ByteView)>>::Read(L(), -1);
+    lua_pop(L(), 1);
+    const std::vector<std::uint8_t> buffer{7, 0, 9, 9, 9};
+    receive(3, ByteView(buffer).first(3));
+    EXPECT_EQ(Eval("got"), "3:3:0");
+}
+
 TEST_F(CallbacksTest, AnUnregisteredSignatureIsAScriptError) {
     struct Odd {
         void Take(Delegate<void(double, double)>) {}

@@ -242,6 +242,19 @@ TEST_F(ClassesTest, AnyEntryWithAnyArgumentsGivesAResultOrAScriptError) {
             end
         end
         assert(calls > 500, calls)
+
+        -- And every variable, read and written with every kind of value.
+        local objects = { item, weapon, pell.ruk.Note.New(), Engine.Vector3.New(), pell.ruk.Kind.kLight }
+        local names = { 'Hp', 'label', 'ReadOnlyHp', 'damage', 'number', 'text', 'x', 'z', 'missing', 1 }
+        for _, object in ipairs(objects) do
+            for _, name in ipairs(names) do
+                pcall(function() return object[name] end)
+                for _, value in ipairs(values) do
+                    local ok, message = pcall(loadstring('local o, n = ... o[n] = ' .. value), object, name)
+                    assert(ok or type(message) == 'string')
+                end
+            end
+        end
     )");
 }
 

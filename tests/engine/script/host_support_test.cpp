@@ -1,5 +1,6 @@
 #include "engine/scene/scene_object.h"
 #include "engine/script/calls.h"
+#include "engine/script/libraries.h"
 #include "engine/script/script_files.h"
 #include "engine/script/type_objects.h"
 #include "script_fixture.h"
@@ -113,6 +114,27 @@ TEST_F(HostSupportTest, TypeObjectsNameEngineTypes) {
     EXPECT_EQ(Eval("Types.NameOf(typeof(Engine.Part))"), "Part");
     EXPECT_EQ(Eval("Types.NameOf(nil)"), "none");
     EXPECT_EQ(ErrorOf("Types.NameOf(1)"), "Type expected, got number");
+}
+
+} // namespace
+} // namespace Engine::Script
+
+namespace Engine::Script {
+namespace {
+
+TEST_F(HostSupportTest, TheLoggerAndTheProfilerWriteToTheEngineLog) {
+    BindLogger(Globals());
+    BindProfiler(Globals());
+    Testing::LogCapture log;
+    Run(R"(
+        Logger.Log('hello') Logger.LogWarning('careful') Logger.LogError('broken')
+        for i = 1, 2 do Profiler.BeginSample('loop') Profiler.EndSample() end
+        Profiler.Report()
+    )");
+    EXPECT_THAT(log.Infos(), testing::ElementsAre("hello", testing::StartsWith("Profiler sample loop: 2 times")));
+    EXPECT_THAT(log.Warnings(), testing::ElementsAre("careful"));
+    EXPECT_THAT(log.Errors(), testing::ElementsAre("broken"));
+    EXPECT_EQ(ErrorOf("Profiler.EndSample()"), "EndSample without a BeginSample");
 }
 
 } // namespace

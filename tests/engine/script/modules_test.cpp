@@ -153,6 +153,47 @@ TEST_F(ModulesTest, OwnModulesDoWhatTheirNamesSay) {
     )lua");
 }
 
+// Every function of the own modules, and every method and metamethod of their handles, called with every count and
+// kind of argument, answers or fails as a script error.
+TEST_F(ModulesTest, AnyFunctionWithAnyArgumentsGivesAResultOrAScriptError) {
+    Run(R"lua(
+        local sqlite3 = require "lsqlite3"
+        local db = sqlite3.open_memory()
+        db:exec("CREATE TABLE t (a); INSERT INTO t VALUES (1)")
+        local stmt = db:prepare("SELECT a FROM t WHERE a = ?")
+        local long = require("liblualongnumber").new(5)
+        local values = { nil, 0, -1, 2.5, 1e300, "", "text", string.char(0, 1, 2), true, {}, { 1, 2 }, print, db, stmt, long }
+        local functions = {}
+        local function collect(t)
+            for name, f in pairs(t) do
+                -- Opening would make files of the values' names.
+                if type(f) == "function" and f ~= sqlite3.open then functions[#functions + 1] = f end
+            end
+        end
+        for _, name in ipairs({ "lsqlite3", "libluabitwise", "libluabpack", "liblualongnumber", "pb" }) do
+            collect(require(name))
+        end
+        for _, handle in ipairs({ db, stmt, long }) do
+            local meta = getmetatable(handle)
+            collect(meta)
+            if type(meta.__index) == "table" then collect(meta.__index) end
+        end
+        local calls = 0
+        for _, f in ipairs(functions) do
+            for count = 0, 3 do
+                for first = 1, #values do
+                    local args = {}
+                    for i = 1, count do args[i] = values[(first + i * 7) % #values + 1] end
+                    local ok, message = pcall(f, unpack(args, 1, count))
+                    assert(ok or type(message) == "string", "an error without a message")
+                    calls = calls + 1
+                end
+            end
+        end
+        assert(calls > 1000, calls)
+    )lua");
+}
+
 TEST_F(ModulesTest, TheSystemsModulesAreLinkedIn) {
     Run(R"lua(
         local cjson = require "cjson"

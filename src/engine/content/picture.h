@@ -7,10 +7,10 @@ namespace Engine {
 
 /// A picture as decoded pixels: 8-bit red, green, blue and alpha, rows from the top. Putting it on the graphics device
 /// is the renderer's business. Main thread only.
-class Texture final : public Object {
+class Picture final : public Object {
 public:
-    Texture() = default;
-    Texture(int width, int height, Bytes pixels);
+    Picture() = default;
+    Picture(int width, int height, Bytes pixels);
 
     int Width() const { return width_; }
     int Height() const { return height_; }

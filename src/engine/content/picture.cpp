@@ -1,4 +1,4 @@
-#include "engine/content/texture.h"
+#include "engine/content/picture.h"
 
 #include <stb_image.h>
 
@@ -7,10 +7,10 @@
 
 namespace Engine {
 
-Texture::Texture(int width, int height, Bytes pixels) : width_(width), height_(height), pixels_(std::move(pixels)) {
+Picture::Picture(int width, int height, Bytes pixels) : width_(width), height_(height), pixels_(std::move(pixels)) {
     if (width < 0 || height < 0 ||
         pixels_.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
-        throw ArgumentError("A texture of {}x{} needs {} bytes of pixels, not {}.", width, height, 4LL * width * height,
+        throw ArgumentError("A picture of {}x{} needs {} bytes of pixels, not {}.", width, height, 4LL * width * height,
                             pixels_.size());
     }
 }

@@ -1,0 +1,60 @@
+#include "app/start_game.h"
+
+#include "app/client.h"
+#include "app/crash_report.h"
+#include "app/script_api.h"
+#include "asset/asset_bundle_utils.h"
+#include "asset/asset_manager.h"
+#include "core/filesystem/file_system_launcher.h"
+#include "core/filesystem/outer_package.h"
+#include "core/tarn_framework.h"
+#include "engine/base/log.h"
+#include "engine/scene/application.h"
+#include "engine/scene/scene_object.h"
+#include "lua/data_base_utils.h"
+#include "lua/lua_script_mgr.h"
+
+namespace {
+
+using Tarn::Framework::ConfigDB::DataBaseUtils;
+using Tarn::Framework::Lua::LuaScriptMgr;
+
+void SetUpCrashReport() {
+    Tarn::App::CrashReport::SetDebug(false);
+    Tarn::App::CrashReport::Init(Tarn::App::kCrashReportAppId);
+    Tarn::App::CrashReport::EnableExceptionHandler(true);
+}
+
+void RegisterBundleRetainList() {
+    Tarn::Core::FileSystem::OuterPackage::RegistDeleteRedundantFileFunc(
+        &Tarn::Framework::Asset::AssetBundleUtils::GetCachedBundleRetainList);
+}
+
+} // namespace
+
+Engine::Ref<StartGame> StartGame::CreateScene() {
+    const Engine::Ref<Engine::SceneObject> object = Engine::SceneObject::New("StartGame");
+    return object->AddComponent<StartGame>();
+}
+
+void StartGame::OnStart() {
+    try {
+        RunStartUpSequence();
+    } catch (const std::exception& error) {
+        Engine::Log::Error("Start-up failed: {}", error.what());
+        Engine::Application::Quit(Tarn::App::kStartFailed);
+    }
+}
+
+void StartGame::RunStartUpSequence() {
+    Engine::Application::Current().keepScreenAwake = true;
+    SetUpCrashReport();
+    RegisterBundleRetainList();
+    DataBaseUtils::InitConfigDB();
+    Tarn::Framework::TarnFramework::AddLauncher(std::make_unique<Tarn::Core::FileSystem::FileSystemLauncher>());
+    Tarn::Framework::TarnFramework::Start();
+    Tarn::Framework::Asset::AssetManager::Init();
+    LuaScriptMgr::Instance().Init(Tarn::App::ClientScriptApi());
+    DataBaseUtils::AddFrameworkLuaSearch();
+    LuaScriptMgr::Instance().Start();
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "battle/comb.h"
+#include "battle/settings.h"
+#include "engine/base/list.h"
+#include "engine/render/camera.h"
+
+namespace pell::ruk::utils {
+
+/// What scripts do in a battle: place combs, fences and props on the player base, release skills, pause and resume,
+/// move the camera, read the settings of the combs that a level unlocks, and turn screen points into battle points.
+/// Static; main thread only. The operations that need the controller throw `NullReferenceError` without one.
+class BattleOpUtil {
+public:
+    /// The number of living energy combs, counted again by the spawning system in every running frame.
+    static inline int energyCount = 0;
+
+    static void PauseGame();
+    static void ResumeGame();
+
+    /// Does nothing.
+    static void SetCameraGestureEnabled(bool enabled);
+
+    /// The device has no vibration here; the call is accepted and does nothing.
+    static void Vibrate();
+
+    static Engine::List<Engine::Ref<Comb>> CreateCombList() { return Engine::List<Engine::Ref<Comb>>::New(); }
+    static int GetEnergyCount() { return energyCount; }
+
+    /// Marks the object to become an entity in the next initialization group.
+    static void ConvertToEntity(const Engine::Ref<Engine::SceneObject>& go);
+
+    /// Gives the prop its army and converts it. Throws `NullReferenceError` without its prop authoring component.
+    static void PlaceProp(int areaId, const Engine::Ref<Engine::SceneObject>& go);
+
+    /// Lays the fence's quadrilateral across area `areaId` on the hexagon around the base through `pos`, 0.1 deep on
+    /// its inner side. It is not converted.
+    static void PlaceFence(int areaId, const Engine::Ref<Engine::SceneObject>& go, Engine::Vector3 pos);
+
+    /// Places a comb object on the player base: a comb on a spoke goes to either neighbouring area by a draw and may
+    /// come out enhanced; it drops into place and clears the ground under it with a comb-placing skill.
+    static void PlaceComb(int areaId, const Engine::Ref<Engine::SceneObject>& go);
+
+    /// Queues a skill request with the skill input system of the default world; nothing happens without one.
+    static void ReleaseSkill(components::SkillType skillType, Engine::Vector3 position, Engine::Vector3 direction,
+                             int damage);
+    static void ReleaseBigSkill(Engine::Vector3 position, int damage);
+
+    static void RotateCamera(Engine::Vector3 axis, float angle);
+    static void TranslateCamera(Engine::Vector3 velocity);
+
+    /// Copies of the settings of the combs that the running level offers, in order, with the level's cool-downs.
+    static Engine::List<Engine::Ref<CombSetting>> GetUnlockedCombSetting();
+    static Engine::Ref<CombSetting> GetCombSetting(CombType combType) { return Setting::LoadCombSetting(combType); }
+    static Engine::Ref<GlobalSetting> GetGlobalSetting() { return Setting::LoadGlobalSetting(); }
+
+    /// The monster kinds of a level, read from its template, by the numbers of the comb kinds. Throws
+    /// `NullReferenceError` for a level without a template.
+    static Engine::List<CombType> GetUnlockedMonsters(int levelId);
+
+    /// The point of the ground y = 0 under a screen point, seen by the battle's camera; zero when the ray misses it.
+    static Engine::Vector3 ScreenPos2BattleWorldPos(Engine::Vector2 screenPos);
+
+    /// The screen point of a world point, seen by the engine's main camera; zero without a camera.
+    static Engine::Vector3 BattlePos2ScreenPos(Engine::Vector3 pos);
+};
+
+} // namespace pell::ruk::utils

@@ -1,0 +1,119 @@
+#include "battle/comb.h"
+
+#include "battle/area_util.h"
+#include "battle/battle.h"
+#include "engine/scene/time.h"
+
+namespace pell::ruk {
+namespace {
+
+/// The energy marker rises this far, in this many seconds.
+constexpr Engine::Vector3 kMarkerRise{0, 1.5F, 0};
+constexpr float kMarkerSeconds = 0.5F;
+
+} // namespace
+
+void Comb::Describe(Engine::Description<Comb> comb) {
+    comb.Base<Engine::SceneComponent>()
+        .Field("combType", &Comb::combType)
+        .Field("position", &Comb::position)
+        .Field("soldierArrayId", &Comb::soldierArrayId)
+        .Field("isEnhanced", &Comb::isEnhanced)
+        .Field("time", &Comb::time);
+}
+
+void SoldierComb::Describe(Engine::Description<SoldierComb> comb) {
+    comb.Base<Comb>().Field("spawnedCount", &SoldierComb::spawnedCount);
+}
+
+void LaserTowerComb::Describe(Engine::Description<LaserTowerComb> comb) {
+    comb.Base<Comb>().Field("attackLength", &LaserTowerComb::attackLength);
+}
+
+void WeaponDirectionComb::Describe(Engine::Description<WeaponDirectionComb> comb) {
+    comb.Base<Comb>().Field("directionGo", &WeaponDirectionComb::directionGo);
+}
+
+void RegisterBattleSceneTypes() {
+    Engine::RegisterTypes<Battle, BattleTest, Comb, SoldierComb, LaserTowerComb, WeaponDirectionComb, HP>();
+}
+
+void Comb::OnStart() {
+    hp = GetComponent<HP>();
+    LookAt();
+    meshRenderer = Owner()->FindChild("pedestal/pedestal (2)");
+    enhanceTrans = GetTransform()->Find("pedestal/energy");
+}
+
+void Comb::OnDestroy() {
+    if (const Engine::Ref<Battle>& battle = Battle::Instance()) battle->OnCombDestroy(*this);
+}
+
+void Comb::LookAt() {
+    if (IsSoldier()) {
+        if (const Engine::Ref<Engine::Transform> soldier = GetTransform()->Find("Soldier")) {
+            const Engine::Vector3 own = GetTransform()->Position();
+            const Engine::Vector3 axis = utils::AreaUtil::GetAreaCenterPos(own);
+            soldier->LookAt({2 * axis.x, own.y, 2 * axis.z});
+        }
+    }
+    ResetColor();
+    if (enhanceTrans) enhanceTrans->Owner()->SetActive(isEnhanced);
+}
+
+void Comb::ChangeColor(Engine::Color color) {
+    if (!meshRenderer) return;
+    if (ITintTarget* target = meshRenderer->GetComponent<ITintTarget>()) target->SetColor(kColorProperty, color);
+}
+
+void Comb::ResetColor() {
+    if (soldierArrayId < 1 || !meshRenderer) return;
+    ChangeColor(Engine::At(colors, soldierArrayId - 1));
+}
+
+void Comb::ShowGainEnergy() {
+    if (!hp) return;
+    const Engine::Ref<Engine::Transform> marker = hp->GetTransform()->Find("HP/Energy");
+    if (!marker) return;
+    marker->SetLocalPosition({});
+    marker->Owner()->SetActive(true);
+    StartRoutine(RiseMarker(marker));
+}
+
+Engine::Routine Comb::RiseMarker(Engine::Ref<Engine::Transform> marker) {
+    for (float elapsed = 0; elapsed < kMarkerSeconds;) {
+        co_await Engine::NextFrame{};
+        if (!marker) co_return;
+        elapsed = std::min(elapsed + Engine::Time::DeltaTime(), kMarkerSeconds);
+        marker->SetLocalPosition(kMarkerRise * (elapsed / kMarkerSeconds));
+    }
+    marker->Owner()->SetActive(false);
+}
+
+void Comb::PlaySoundEffect() {
+    if (!Owner()->GetComponent<ISoundSource>()) return;
+    if (const Engine::Ref<Battle>& battle = Battle::Instance()) battle->PlaySoundEffect(*this);
+}
+
+void WeaponDirectionComb::LookAt(Engine::Vector3 target, float duration) {
+    time = 0;
+    turning_.Stop();
+    turning_ = StartRoutine(Turn(target, duration));
+}
+
+Engine::Routine WeaponDirectionComb::Turn(Engine::Vector3 target, float duration) {
+    const Engine::Ref<Engine::Transform> part = (*directionGo).GetTransform();
+    const Engine::Vector3 from = part->Position();
+    const Engine::Vector3 aim{target.x, from.y, target.z};
+    const Engine::Quaternion start = part->Rotation();
+    const Engine::Quaternion end = Engine::LookRotation(aim - from, Engine::kUp);
+    // The turn follows the comb's clock, which the battle systems advance; it eases evenly over `duration`.
+    while (duration > 0 && time < duration) {
+        part->SetRotation(glm::slerp(start, end, time / duration));
+        co_await Engine::NextFrame{};
+        time += Engine::Time::DeltaTime();
+    }
+    part->LookAt(aim);
+}
+
+} // namespace pell::ruk

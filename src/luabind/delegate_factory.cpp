@@ -1,0 +1,159 @@
+#include "luabind/delegate_factory.h"
+
+#include "asset/asset_ref.h"
+#include "asset/subpackage_state.h"
+#include "battle/base_info.h"
+#include "battle/battle_records.h"
+#include "battle/battle_types.h"
+#include "battle/comb.h"
+#include "battle/settings.h"
+#include "core/filesystem/outer_package.h"
+#include "engine/base/names.h"
+#include "engine/content/load_operation.h"
+#include "engine/content/sprite.h"
+#include "engine/script/collections.h"
+#include "engine/script/enums.h"
+#include "luabind/conversions.h"
+
+#include <array>
+
+namespace Tarn::LuaBind {
+
+namespace {
+
+using Engine::Ref;
+using Engine::Value;
+using Engine::Vector3;
+using ObjectRef = Engine::Ref<Engine::Object>;
+using Engine::Script::Stack;
+
+template <class Signature>
+std::any MakeOf(lua_State* state, int function, int self, bool withSelf) {
+    using Callback = Engine::Delegate<Signature>;
+    if (function == 0 || lua_isnil(state, function)) return Stack<Callback>::Nothing();
+    return Stack<Callback>::Make(state, function, withSelf ? self : 0, withSelf);
+}
+
+template <class Signature>
+void AddConstructorOf(const Engine::Script::Module& module, std::string_view name) {
+    Engine::Script::AddCallbackConstructor<Signature>(module, name);
+}
+
+template <class Signature>
+void RegisterOf(lua_State* state, std::string_view fullName) {
+    Engine::Script::RegisterCallback<Signature>(state, fullName);
+}
+
+template <class Signature>
+constexpr CallbackType Row(int row, CallbackKind kind, std::string_view module, std::string_view name) {
+    return {row,
+            kind,
+            module,
+            name,
+            typeid(Engine::Delegate<Signature>),
+            &MakeOf<Signature>,
+            &AddConstructorOf<Signature>,
+            &RegisterOf<Signature>};
+}
+
+constexpr CallbackKind kLanguage = CallbackKind::Language;
+constexpr std::string_view kStd = "Std";
+
+using ByteBuffer = Framework::Network::Lua::ByteBuffer;
+using Framework::Asset::IAssetRef;
+using Framework::Asset::SubpackageError;
+using Framework::Asset::SubpackageState;
+
+// The bridge's table. A row that is only a comment is a signature over types that are not in the program yet; it
+// takes its place here, in this order, when they come.
+const std::vector<CallbackType>& Table() {
+    static const std::vector<CallbackType> table = {
+        Row<void()>(1, kLanguage, kStd, "Action"),
+        // 2: the engine UI's action without arguments, with the engine's UI.
+        Row<bool(int)>(3, kLanguage, kStd, "Predicate_int"), Row<void(int)>(4, kLanguage, kStd, "Action_int"),
+        Row<int(int, int)>(5, kLanguage, kStd, "Comparison_int"), Row<int(int)>(6, kLanguage, kStd, "Func_int_int"),
+        Row<void(std::string, ObjectRef, Value)>(7, kLanguage, kStd, "Action_string_Engine_Object_object"),
+        // 8: the engine's camera callback, 9: its advertising-identifier callback, 10: its low-memory callback,
+        // 11: its log callback; with the engine services that raise them.
+        Row<void(bool)>(12, kLanguage, kStd, "Action_bool"),
+        Row<void(std::string)>(13, kLanguage, kStd, "Action_string"), Row<bool()>(14, kLanguage, kStd, "Func_bool"),
+        // 15 and 16: the engine's audio-clip reader and position callbacks, with audio clips.
+        Row<void(Ref<Engine::LoadOperation>)>(17, kLanguage, kStd, "Action_Engine_LoadOperation"),
+        Row<Engine::List<std::string>()>(18, kLanguage, kStd, "Func_Std_Collections_Generic_List_string"),
+        // 19 to 25: the engine UI's actions over an integer, a text, a boolean, a float and a 2-component vector,
+        // its input-field validator and its canvas pre-render callback; 26: a function from a layout element to a
+        // float; 27: the rectangle-transform re-apply callback. With the engine's UI.
+        Row<void(std::string)>(28, CallbackKind::Own, "Tarn.Framework.Asset.AssetManager", "LoadAssetHandler"),
+        Row<void(ObjectRef, Value)>(29, kLanguage, kStd, "Action_Engine_Object_object"),
+        Row<void(std::shared_ptr<IAssetRef>, Value)>(30, kLanguage, kStd,
+                                                     "Action_Tarn_Framework_Asset_IAssetRef_object"),
+        Row<void(bool, float, Value)>(31, kLanguage, kStd, "Action_bool_float_object"),
+        Row<void(double, double, double, SubpackageState, SubpackageError)>(
+            32, kLanguage, kStd,
+            "Action_double_double_double_Tarn_Framework_Asset_SubpackageState_Tarn_Framework_Asset_SubpackageError"),
+        Row<void(std::string, Ref<Engine::Sprite>)>(33, kLanguage, kStd, "Action_string_Engine_Sprite"),
+        Row<void(std::exception_ptr)>(34, kLanguage, kStd, "Action_Std_Exception"),
+        Row<void(int, const ByteBuffer&)>(35, kLanguage, kStd, "Action_int_Tarn_Framework_Network_Lua_ByteBuffer"),
+        Row<void(std::string, ObjectRef, Value, Value)>(36, kLanguage, kStd,
+                                                        "Action_string_Engine_Object_object_object"),
+        Row<void(int, ObjectRef, Value, Value)>(37, kLanguage, kStd, "Action_int_Engine_Object_object_object"),
+        // 38 to 42: the recycling scroll list's cell callbacks, with the interface framework.
+        // 43: the text package's input-field validator.
+        Row<void(pell::ruk::UIEventInfo)>(44, kLanguage, kStd, "Action_pell_ruk_UIEventInfo"),
+        // 45: `Battle.OnGameOverDelegate`, whose constructor lives in the battle controller's class.
+        Row<bool(Ref<pell::ruk::BaseInfo>)>(46, kLanguage, kStd, "Predicate_pell_ruk_BaseInfo"),
+        Row<void(Ref<pell::ruk::BaseInfo>)>(47, kLanguage, kStd, "Action_pell_ruk_BaseInfo"),
+        Row<int(Ref<pell::ruk::BaseInfo>, Ref<pell::ruk::BaseInfo>)>(48, kLanguage, kStd,
+                                                                     "Comparison_pell_ruk_BaseInfo"),
+        Row<bool(Ref<pell::ruk::Comb>)>(49, kLanguage, kStd, "Predicate_pell_ruk_Comb"),
+        Row<void(Ref<pell::ruk::Comb>)>(50, kLanguage, kStd, "Action_pell_ruk_Comb"),
+        Row<int(Ref<pell::ruk::Comb>, Ref<pell::ruk::Comb>)>(51, kLanguage, kStd, "Comparison_pell_ruk_Comb"),
+        Row<bool(Ref<pell::ruk::CombSetting>)>(52, kLanguage, kStd, "Predicate_pell_ruk_CombSetting"),
+        Row<void(Ref<pell::ruk::CombSetting>)>(53, kLanguage, kStd, "Action_pell_ruk_CombSetting"),
+        Row<int(Ref<pell::ruk::CombSetting>, Ref<pell::ruk::CombSetting>)>(54, kLanguage, kStd,
+                                                                           "Comparison_pell_ruk_CombSetting"),
+        Row<bool(pell::ruk::CombType)>(55, kLanguage, kStd, "Predicate_pell_ruk_CombType"),
+        Row<void(pell::ruk::CombType)>(56, kLanguage, kStd, "Action_pell_ruk_CombType"),
+        Row<int(pell::ruk::CombType, pell::ruk::CombType)>(57, kLanguage, kStd, "Comparison_pell_ruk_CombType"),
+        Row<bool(Vector3)>(58, kLanguage, kStd, "Predicate_Engine_Vector3"),
+        Row<void(Vector3)>(59, kLanguage, kStd, "Action_Engine_Vector3"),
+        Row<int(Vector3, Vector3)>(60, kLanguage, kStd, "Comparison_Engine_Vector3"),
+        // 61 and 62: `BattleOpUiGesture.OnPanGestureUpdateCallback` and `OnTapGestureEndCallback`; 63 to 65: the
+        // gesture package's main-thread, recognizer-updated and state-updated callbacks. With the battle's gestures.
+    };
+    return table;
+}
+
+std::string FullName(const CallbackType& type) {
+    return std::string(type.module) + "." + std::string(type.name);
+}
+
+} // namespace
+
+std::unordered_map<std::type_index, CallbackType::Make> DelegateFactory::dict;
+
+std::span<const CallbackType> DelegateFactory::Types() {
+    return Table();
+}
+
+void DelegateFactory::Init(lua_State* state) {
+    dict.clear();
+    for (const CallbackType& type : Types()) dict.emplace(type.type, type.make);
+    for (const CallbackType& type : Types()) type.registerType(state, FullName(type));
+}
+
+void DelegateFactory::AddConstructors(const Engine::Script::Module& module) {
+    for (const CallbackType& type : Types()) {
+        if (type.module == module.Path()) type.addConstructor(module, type.name);
+    }
+}
+
+std::any DelegateFactory::CreateDelegate(const std::type_info& type, lua_State* state, int function, int self) {
+    const auto found = dict.find(type);
+    if (found == dict.end()) {
+        throw Engine::Script::ScriptError(fmt::format("Delegate {} not register", Engine::FullTypeName(type)));
+    }
+    return found->second(state, function, self, self != 0);
+}
+
+} // namespace Tarn::LuaBind

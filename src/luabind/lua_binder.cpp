@@ -1,0 +1,52 @@
+#include "luabind/lua_binder.h"
+
+#include "engine/base/log.h"
+#include "engine/scene/time.h"
+#include "engine/script/module.h"
+#include "luabind/modules.h"
+#include "luabind/network_api.h"
+
+namespace Tarn::LuaBind {
+
+using Engine::Script::Module;
+
+// The registry's order is part of the script API: a module that is not in the program yet keeps its place here, as
+// a comment, until it comes.
+void LuaBinder::Bind(lua_State* state) {
+    const double start = Engine::Time::RealtimeSinceStartup();
+    const Module globals(state, {});
+
+    BindScriptLibraries(globals);
+    // The global module's own classes: TarnAnimator, OskalRoot, Utility and KelmoExtension, with the interface
+    // framework.
+
+    const Module engine = globals.Sub("Engine");
+    BindEngineObjects(engine);
+    BindEngineContent(engine);
+    BindEngineRender(engine);
+    BindEngineInput(engine);
+    // Engine.Events and the modules named after engine classes: the engine's callback constructors, with the engine
+    // services that take them.
+
+    const Module tarn = globals.Sub("Tarn");
+    BindCoreFileSystem(tarn.Sub("Core").Sub("FileSystem"));
+    const Module framework = tarn.Sub("Framework");
+    BindFrameworkAsset(framework.Sub("Asset"));
+    BindNetworkApi(framework);
+    BindFrameworkLua(framework.Sub("Lua"));
+    // Tarn.Framework.UI: UIFacade, UIBlockPanel, UIEventTrigger, UIBlurLayer, TarnRecycleScrollList, UIScroller.
+
+    // The UI particle package's module, and the text package's module with its input-field validator.
+
+    // pell.ruk with pell.ruk.utils, pell.ruk.pimsel, pell.ruk.tools and their callback constructors: the battle.
+
+    BindStd(globals.Sub("Std"));
+
+    // The touch-gesture package's module: with the battle's gestures.
+
+    BindEnginePreloads(engine);
+
+    Engine::Log::Info("Register lua type cost time: {}", Engine::Time::RealtimeSinceStartup() - start);
+}
+
+} // namespace Tarn::LuaBind
