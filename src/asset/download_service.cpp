@@ -289,6 +289,23 @@ void DownloadService::InitDownloadList() {
 std::int64_t DownloadService::GetDownloadedUnitSize() const {
     if (_downloadSequence.empty()) return 0;
     std::int64_t size = 0;
+    // A chunk of one bundle is fetched into the bundle's folder, and its partial file lies there.
+    const auto& chunk2Bundles = _bundleInfoContainer.Chunk2Bundles();
+    for (const std::string& chunk : _downloadSequence) {
+        const auto found = chunk2Bundles.find(chunk);
+        if (found == chunk2Bundles.end() || found->second.size() != 1) continue;
+        const fs::path bundle = _outerPaths.at(found->second.front());
+        for (const std::string& path : ListFiles(bundle.parent_path().string(), false)) {
+            std::string owner;
+            if (!path.ends_with(".temp") || !HttpDownloader::TryGetFileNameWithoutExtensionFromTempFile(path, owner) ||
+                owner != bundle.filename().string()) {
+                continue;
+            }
+            std::error_code error;
+            const auto bytes = fs::file_size(path, error);
+            if (!error) size += static_cast<std::int64_t>(bytes);
+        }
+    }
     for (const std::string& path : ListFiles(GetTempChunkPath(""), false)) {
         std::string chunk;
         if (!path.ends_with(".temp") || !HttpDownloader::TryGetFileNameWithoutExtensionFromTempFile(path, chunk)) {
@@ -296,7 +313,8 @@ std::int64_t DownloadService::GetDownloadedUnitSize() const {
         }
         if (std::find(_downloadSequence.begin(), _downloadSequence.end(), chunk) == _downloadSequence.end()) continue;
         std::error_code error;
-        size += static_cast<std::int64_t>(fs::file_size(path, error));
+        const auto bytes = fs::file_size(path, error);
+        if (!error) size += static_cast<std::int64_t>(bytes);
     }
     return size;
 }

@@ -219,6 +219,11 @@ void DownloadService::SplitChunk(const std::string& chunkTempFileName) {
                 Engine::File out(tempPath, Engine::File::Mode::Create);
                 std::int64_t copied = 0;
                 while (copied < bundle->BundleSize) {
+                    if (ShouldStop()) {
+                        out.SetLength(0);
+                        Core::FileUtil::DeleteFile(tempPath);
+                        throw Engine::Error("The split stopped at quit.");
+                    }
                     const auto want = static_cast<std::size_t>(
                         std::min<std::int64_t>(bundle->BundleSize - copied, static_cast<std::int64_t>(buffer.size())));
                     const std::size_t read = chunk.ReadAt(bundle->ChunkFrom + copied, std::span(buffer.data(), want));
