@@ -22,7 +22,8 @@ public:
     Ref<Font> GetFont() const;
     void SetFont(Ref<Font> font);
 
-    /// Finds the font by name in the font folder.
+    /// Finds the font by name in the font folder when it is next needed; a name that is not there is logged once,
+    /// and the text draws nothing.
     void SetFontName(const std::string& name);
 
     int FontSize() const { return fontSize_; }
