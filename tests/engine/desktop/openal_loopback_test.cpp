@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace Engine {
 namespace {
@@ -36,9 +37,16 @@ float Pitch(const std::vector<std::int16_t>& stereo) {
     return static_cast<float>(crossings) * kRate / static_cast<float>(stereo.size() / 2);
 }
 
+/// OpenAL is kept from the system's sound servers: the loopback device needs none, and their libraries are not built
+/// for the thread checker.
+void UseNoSoundServer() {
+    setenv("ALSOFT_DRIVERS", "null", 0);
+}
+
 class OpenAlLoopback : public testing::Test {
 protected:
     void SetUp() override {
+        UseNoSoundServer();
         std::unique_ptr<OpenAlDevice> opened = OpenAlDevice::OpenLoopback(kRate);
         device = opened.get();
         Audio::SetDevice(std::shared_ptr<AudioDevice>(std::move(opened)));
@@ -90,6 +98,7 @@ TEST_F(OpenAlLoopback, AClipEndsUnlessItLoops) {
 }
 
 TEST(OpenAlOutput, RefusesToRenderForTheProgram) {
+    UseNoSoundServer();
     try {
         std::unique_ptr<OpenAlDevice> output = OpenAlDevice::Open();
         EXPECT_THROW(output->RenderSamples(10), InvalidOperationError);
