@@ -29,13 +29,13 @@ void Text::SetText(std::string text) {
 }
 
 Ref<Font> Text::GetFont() const {
-    if (font_ || fontName_.empty()) return font_;
+    if (font_ || fontMissing_) return font_;
     try {
         font_ = Font::Find(fontName_);
     } catch (const Error& error) {
-        // Said once for each text; a text without a font draws nothing.
+        // Said once for each name; a text without a font draws nothing.
         Log::Error("The text \"{}\" has no font: {}", Name(), error.what());
-        const_cast<Text*>(this)->fontName_.clear();
+        fontMissing_ = true;
     }
     return font_;
 }
@@ -52,6 +52,7 @@ void Text::SetFontName(const std::string& name) {
     Listen(false);
     fontName_ = name;
     font_ = nullptr;
+    fontMissing_ = false;
     if (IsActiveAndEnabled()) Listen(true);
     Changed();
 }

@@ -75,6 +75,7 @@ private:
     std::string text_;
     std::string fontName_ = "DejaVuSans";
     mutable Ref<Font> font_;
+    mutable bool fontMissing_ = false;
     int fontSize_ = 14;
     float lineSpacing_ = 1;
     TextAnchor alignment_ = TextAnchor::UpperLeft;
