@@ -21,6 +21,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdlib>
+
 namespace Engine {
 namespace {
 
@@ -35,6 +37,8 @@ constexpr Pixel kGreen{0, 255, 0, 255};
 class UiPixels : public testing::Test {
 protected:
     void SetUp() override {
+        // Mesa's software renderer draws on one thread: its own threads are not built for the thread checker.
+        setenv("LP_NUM_THREADS", "0", 0);
         desktop = Desktop::Open({.title = "ui test", .size = kSize, .offscreen = true});
         RegisterUiTypes();
         canvas = SceneObject::New("Canvas");
