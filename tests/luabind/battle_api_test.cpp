@@ -220,5 +220,55 @@ TEST_F(BattleApiTest, WhatNeedsABattleFailsAsAScriptErrorWithoutOne) {
     EXPECT_EQ(Eval("pell.ruk.SoldierFactory.IsReady()"), "false");
 }
 
+// Every function of the battle's classes, called on live battle objects with every kind and count of arguments,
+// gives a result or a script error; the process goes on, and the interpreter's stack is left as it was.
+constexpr const char* kCallEverything = R"(
+    local ruk = pell.ruk
+    local battle = ruk.Battle.Instance
+    local holder = Engine.SceneObject.New("holder")
+    local samples = {
+        [ruk.Battle] = battle, [ruk.LevelInfo] = battle.LevelInfo, [ruk.PlayerBaseInfo] = battle.PlayerBaseInfo,
+        [ruk.BaseInfo] = battle.LevelInfo.baseInfos[1], [ruk.Comb] = placed, [ruk.SoldierComb] = placed,
+        [ruk.CombSetting] = ruk.utils.BattleOpUtil.GetCombSetting(ruk.CombType.kCrystalTower),
+        [ruk.GlobalSetting] = ruk.GlobalSetting.New(), [ruk.UIEventInfo] = ruk.UIEventInfo.New(),
+        [ruk.SoldierArrayInfo] = ruk.SoldierArrayInfo.New(), [ruk.BattleResultInfo] = ruk.BattleResultInfo.New(),
+        [ruk.SoldierFactory] = ruk.SoldierFactory.New(), [ruk.utils.AreaUtil] = ruk.utils.AreaUtil.New(),
+        [ruk.utils.BattleOpUtil] = false,
+    }
+    local kinds = { 0, 2.5, -1, 1e300, 0 / 0, "", "Level1", {}, function() end, true, Engine.Vector3.New(1, 0, 2),
+                    Engine.Vector2.New(1, 2), Engine.Vector2Int.New(0, 1), Engine.Color.New(1, 0, 0, 1), holder,
+                    ruk.CombType.kM60, ruk.SoldierType.kLightCavalry, ruk.components.SkillType.kBigSkill, placed,
+                    battle, battle.LevelInfo.unlockedMonsters, ruk.utils.BattleOpUtil.CreateCombList() }
+    local skip = { QuitBattle = true, Clean = true, StartBattle = true, LoadLevelMap = true }
+    calls = 0
+    for class, sample in pairs(samples) do
+        for name, f in pairs(class) do
+            if type(f) == "function" and not skip[name] then
+                for k = 0, #kinds do -- 0: nil
+                    for count = 0, 3 do
+                        local arguments = {}
+                        for i = 1, count do arguments[i] = kinds[k] end
+                        pcall(f, unpack(arguments, 1, count))
+                        if sample then pcall(f, sample, unpack(arguments, 1, count)) end
+                        calls = calls + 1
+                    end
+                end
+            end
+        end
+    end
+)";
+
+TEST_F(BattleApiTest, AnyCallOfABattleFunctionOnLiveObjectsGivesAResultOrAScriptError) {
+    Run(kPlayLevelOne);
+    Run("pell.ruk.utils.BattleOpUtil.PauseGame()");
+    Run(kPlaceTheTower);
+    StepFrames(20, kStep);
+    const int top = lua_gettop(L());
+    Run(kCallEverything);
+    EXPECT_EQ(lua_gettop(L()), top);
+    EXPECT_GT(std::stoi(Eval("calls")), 5000);
+    StepFrames(20, kStep);
+}
+
 } // namespace
 } // namespace Testing
