@@ -208,6 +208,12 @@ TEST_F(BattleApiTest, WhatNeedsABattleFailsAsAScriptErrorWithoutOne) {
     StepFrames(1, kStep);
     Run("pell.ruk.Battle.Instance.WaveIndex = 1");
     EXPECT_EQ(Eval("army.foundAttack"), "false") << "a wave past the first has begun";
+    // An energy change beyond the range of the energy is refused, and the energy stays.
+    EXPECT_EQ(ErrorOf("pell.ruk.Battle.Instance:ChangeEnergy(2147483647)"),
+              "The energy 10 cannot change by 2147483647");
+    EXPECT_EQ(Eval("pell.ruk.Battle.Instance.Energy"), "10");
+    Run("pell.ruk.Battle.Instance:ChangeEnergy(-12)");
+    EXPECT_EQ(Eval("pell.ruk.Battle.Instance.Energy"), "-2") << "a change within the range is made as it is";
     Run("pell.ruk.Battle.Instance:QuitBattle()");
     EXPECT_NE(ErrorOf("return pell.ruk.Battle.Instance.Energy"), "");
     EXPECT_NE(ErrorOf("pell.ruk.Battle.Instance:ChangeEnergy(1)"), "");
