@@ -148,7 +148,8 @@ for _, name in ipairs(names) do
     local members = __members(class)
     local sample = samples[name]
     for _, member in ipairs(members.functions) do
-        callAll(name .. "." .. member, rawget(class, member), sample)
+        -- A session given a number as its address would connect to a real host; the network's tests drive them.
+        if member ~= "Connect" then callAll(name .. "." .. member, rawget(class, member), sample) end
     end
     local meta = sample ~= nil and type(sample) == "userdata" and debug.getmetatable(sample) or nil
     for _, variable in ipairs(members.getters) do
