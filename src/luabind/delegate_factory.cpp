@@ -105,7 +105,7 @@ const std::vector<CallbackType>& Table() {
         // 38 to 42: the recycling scroll list's cell callbacks, with the interface framework.
         // 43: the text package's input-field validator.
         Row<void(pell::ruk::UIEventInfo)>(44, kLanguage, kStd, "Action_pell_ruk_UIEventInfo"),
-        // 45: `Battle.OnGameOverDelegate`, whose constructor lives in the battle controller's class.
+        Row<void(pell::ruk::BattleResultInfo)>(45, CallbackKind::Own, "pell.ruk.Battle", "OnGameOverDelegate"),
         Row<bool(Ref<pell::ruk::BaseInfo>)>(46, kLanguage, kStd, "Predicate_pell_ruk_BaseInfo"),
         Row<void(Ref<pell::ruk::BaseInfo>)>(47, kLanguage, kStd, "Action_pell_ruk_BaseInfo"),
         Row<int(Ref<pell::ruk::BaseInfo>, Ref<pell::ruk::BaseInfo>)>(48, kLanguage, kStd,

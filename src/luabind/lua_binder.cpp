@@ -3,6 +3,7 @@
 #include "engine/base/log.h"
 #include "engine/scene/time.h"
 #include "engine/script/module.h"
+#include "luabind/battle_api.h"
 #include "luabind/delegate_factory.h"
 #include "luabind/modules.h"
 #include "luabind/network_api.h"
@@ -40,7 +41,7 @@ void LuaBinder::Bind(lua_State* state) {
 
     // The UI particle package's module, and the text package's module with its input-field validator.
 
-    // pell.ruk with pell.ruk.utils, pell.ruk.pimsel, pell.ruk.tools and their callback constructors: the battle.
+    BindBattleApi(globals.Sub("pell").Sub("ruk"));
 
     BindStd(globals.Sub("Std"));
 
