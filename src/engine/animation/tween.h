@@ -1,58 +1,88 @@
 #pragma once
 
+#include "engine/animation/easing.h"
 #include "engine/base/delegate.h"
-#include "engine/base/math.h"
-#include "engine/base/object.h"
 
-#include <vector>
+#include <memory>
 
 namespace Engine {
 
-class Transform;
+enum class LoopType {
+    Restart, ///< Each play runs from the start to the end.
+    Yoyo,    ///< Every second play runs back from the end to the start.
+};
 
-enum class Ease { Linear, InQuad, OutQuad, InOutQuad };
-
-/// The eased part of a run from 0 to 1.
-float Evaluate(Ease ease, float t);
-
-/// A change over time, run in `FramePhase::Animation` in scaled time: a value handed to a callback, or a transform
-/// moved along a path at an even speed. It repeats `loops` times (-1 without end), each run from its start, calls
-/// `onComplete` when the last ends, and stops when its target is destroyed. Main thread only.
+/// One change of a value over time, stepped at `FramePhase::Animation` from the frame after the one in which it was
+/// made. Its start value is taken when its delay has passed. The tween system holds it while it runs; a caller keeps
+/// the handle only to change or kill it. A tween with a target ends, without its completion callback, once that
+/// target is destroyed. Main thread only.
 class Tween {
 public:
-    /// Names a tween; it stays valid after the tween has ended, and then does nothing.
-    class Handle {
-    public:
-        Handle() = default;
-        bool IsActive() const;
-        void Kill();
+    static constexpr int kEndless = -1;
 
-        /// Replaces what is called when the last run ends.
-        void OnComplete(Action action);
+    explicit Tween(float duration);
+    Tween(const Tween&) = delete;
+    Tween& operator=(const Tween&) = delete;
+    virtual ~Tween() = default;
 
-    private:
-        friend class Tween;
-        explicit Handle(int id) : id_(id) {}
-        int id_ = 0;
-    };
+    /// Linear unless set.
+    Tween& SetEase(Ease ease);
 
-    /// Calls `apply` with values from `from` to `to`, `target` being what the tween belongs to (may be null).
-    static Handle Value(float from, float to, float duration, Delegate<void(float)> apply, Ref<Object> target = nullptr,
-                        int loops = 1, Ease ease = Ease::Linear);
+    /// Plays it `count` times in all, or without end for `kEndless`. Throws `ArgumentError` below `kEndless`; 0 is 1.
+    Tween& SetLoops(int count, LoopType type = LoopType::Restart);
 
-    /// Moves the transform's position through the points, from the first, in straight lines.
-    static Handle MovePath(const Ref<Transform>& target, std::vector<Vector3> points, float duration, int loops = 1,
-                           Ease ease = Ease::Linear);
+    /// Seconds before the first play; throws `ArgumentError` when negative.
+    Tween& SetDelay(float seconds);
 
-    static Handle Move(const Ref<Transform>& target, Vector3 to, float duration, Ease ease = Ease::Linear);
+    /// Steps it by real frame time, which the time scale does not touch.
+    Tween& SetUnscaledTime(bool unscaled = true);
 
-    /// Ends every tween of the target without completing it.
-    static void KillAll(const Object& target);
+    /// Called once, when the last play ends, or when it is killed with `complete`.
+    Tween& OnComplete(Action action);
 
-    static int ActiveCount();
+    /// Ends it with that object, and lets `Tweens::Kill` find it.
+    Tween& SetTarget(Ref<Object> target);
 
-    /// Advances every tween; the frame does it.
-    static void Advance(float seconds);
+    /// Ends it where it is, or at its end value with the completion callback. Nothing happens to one that has ended.
+    void Kill(bool complete = false);
+
+    /// Whether it still waits or runs.
+    bool IsActive() const { return !ended_; }
+    bool IsComplete() const { return completed_; }
+    float Duration() const { return duration_; }
+    int CompletedLoops() const { return completedLoops_; }
+    bool UsesUnscaledTime() const { return unscaled_; }
+    const Ref<Object>& Target() const { return target_; }
+    bool HasTarget() const { return hasTarget_; }
+
+    /// Runs its time on by so many seconds; false once it has ended. The tween system calls it.
+    bool Advance(float seconds);
+
+protected:
+    /// Takes the start value, when the first play begins.
+    virtual void Begin() = 0;
+
+    /// Sets the value for an eased progress, 0 at the start and 1 at the end.
+    virtual void Apply(float eased) = 0;
+
+private:
+    void ApplyAt(int loop, float progress);
+    void Complete();
+
+    float duration_;
+    float delay_ = 0;
+    float elapsed_ = 0;
+    Ease ease_ = Ease::Linear;
+    int loops_ = 1;
+    LoopType loopType_ = LoopType::Restart;
+    int completedLoops_ = 0;
+    Action onComplete_;
+    Ref<Object> target_;
+    bool hasTarget_ = false;
+    bool unscaled_ = false;
+    bool begun_ = false;
+    bool ended_ = false;
+    bool completed_ = false;
 };
 
 } // namespace Engine

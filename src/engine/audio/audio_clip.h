@@ -1,35 +1,38 @@
 #pragma once
 
-#include "engine/base/object.h"
-#include "engine/base/text.h"
+#include "engine/audio/wav.h"
+#include "engine/base/type.h"
 
-#include <cstdint>
-#include <string_view>
-#include <vector>
+#include <memory>
 
 namespace Engine {
 
-/// A sound as 16-bit samples, one or two channels interleaved, at a sampling rate. Main thread only.
+/// A sound that sources play: decoded samples, shared with the mixer. Bundles hold them as WAVE files of the asset
+/// kind "AudioClip"; the game may also make them of samples it generates. Main thread only; the samples themselves
+/// never change.
 class AudioClip final : public Object {
 public:
-    /// Throws `ArgumentError` for no channels, more than two, a rate of 0 or fewer, or samples that do not make whole
-    /// frames.
-    AudioClip(int channels, int frequency, std::vector<std::int16_t> samples);
+    AudioClip() : AudioClip(SoundData{}) {}
+    explicit AudioClip(SoundData sound) : sound_(std::make_shared<const SoundData>(std::move(sound))) {}
+    explicit AudioClip(std::shared_ptr<const SoundData> sound) : sound_(std::move(sound)) {}
 
-    /// Reads a RIFF WAVE file of PCM samples of 8, 16, 24 or 32 bits, or of 32-bit floats. Throws `FormatError`
-    /// naming `source` for anything else.
-    static Ref<AudioClip> FromWav(ByteView bytes, std::string_view source);
+    /// Throws `FormatError` for bytes that are no WAVE file of the kinds that `DecodeWav` reads.
+    static Ref<AudioClip> FromWav(std::string name, ByteView bytes);
 
-    int Channels() const { return channels_; }
-    int Frequency() const { return frequency_; }
-    int FrameCount() const { return static_cast<int>(samples_.size()) / channels_; }
-    float Length() const { return static_cast<float>(FrameCount()) / static_cast<float>(frequency_); }
-    const std::vector<std::int16_t>& Samples() const { return samples_; }
+    /// Samples from -1 to 1, the channels of each frame side by side. Throws `ArgumentError` as `SoundFromFloats`.
+    static Ref<AudioClip> Create(std::string name, std::span<const float> samples, int channels, int frequency);
+
+    int Channels() const { return sound_->channels; }
+    int Frequency() const { return sound_->frequency; }
+    int Frames() const { return sound_->Frames(); }
+
+    /// In seconds.
+    float Length() const { return static_cast<float>(sound_->Length()); }
+
+    const std::shared_ptr<const SoundData>& Sound() const { return sound_; }
 
 private:
-    int channels_;
-    int frequency_;
-    std::vector<std::int16_t> samples_;
+    std::shared_ptr<const SoundData> sound_;
 };
 
 } // namespace Engine

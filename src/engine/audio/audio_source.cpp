@@ -1,118 +1,152 @@
 #include "engine/audio/audio_source.h"
 
-#include "engine/audio/audio_device.h"
+#include "engine/audio/audio.h"
+#include "engine/base/log.h"
 #include "engine/scene/scene_object.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Engine {
+namespace {
+
+float Held(float value, float lowest, float highest) {
+    return std::isnan(value) ? lowest : std::clamp(value, lowest, highest);
+}
+
+const bool registered = (RegisterTypes<AudioSource>(), true);
+
+} // namespace
 
 void AudioSource::Describe(Description<AudioSource> source) {
     source.Base<SceneComponent>()
-        .Field("clip", &AudioSource::clip)
-        .Field("playOnAwake", &AudioSource::playOnAwake)
-        .Field("volume", &AudioSource::volume_)
-        .Field("pitch", &AudioSource::pitch_)
-        .Field("loop", &AudioSource::loop_)
-        .Field("mute", &AudioSource::mute_)
-        .Field("spatialBlend", &AudioSource::spatialBlend_);
+        .Property("clip", &AudioSource::Clip, &AudioSource::SetClip)
+        .Property("volume", &AudioSource::Volume, &AudioSource::SetVolume)
+        .Property("pitch", &AudioSource::Pitch, &AudioSource::SetPitch)
+        .Property("loop", &AudioSource::Loop, &AudioSource::SetLoop);
 }
 
-int AudioSource::Voice() {
-    if (voice_ == 0 || generation_ != Audio::DeviceGeneration()) {
-        generation_ = Audio::DeviceGeneration();
-        voice_ = Audio::GetDevice().NewVoice();
-        ApplySettings();
-    }
-    return voice_;
-}
-
-void AudioSource::ApplySettings() {
-    AudioDevice& device = Audio::GetDevice();
-    device.SetVolume(voice_, mute_ ? 0 : volume_);
-    device.SetPitch(voice_, pitch_);
-    device.SetLoop(voice_, loop_);
-    device.SetPlace(voice_, spatialBlend_ > 0.5F, GetTransform()->Position());
+void AudioSource::SetClip(Ref<AudioClip> clip) {
+    if (clip == clip_) return;
+    if (Mixer* mixer = VoiceMixer()) mixer->Stop(std::exchange(voice_, 0));
+    clip_ = std::move(clip);
 }
 
 void AudioSource::SetVolume(float volume) {
-    volume_ = std::clamp(volume, 0.0F, 1.0F);
-    if (voice_) ApplySettings();
+    volume_ = Held(volume, 0, 1);
+    ApplySettings();
 }
 
 void AudioSource::SetPitch(float pitch) {
-    pitch_ = std::max(pitch, 0.0F);
-    if (voice_) ApplySettings();
+    pitch_ = Held(pitch, kLowestPitch, kHighestPitch);
+    ApplySettings();
 }
 
 void AudioSource::SetLoop(bool loop) {
     loop_ = loop;
-    if (voice_) ApplySettings();
-}
-
-void AudioSource::SetMute(bool mute) {
-    mute_ = mute;
-    if (voice_) ApplySettings();
-}
-
-void AudioSource::SetSpatialBlend(float blend) {
-    spatialBlend_ = Clamp01(blend);
-    if (voice_) ApplySettings();
+    ApplySettings();
 }
 
 void AudioSource::Play() {
-    if (!clip) return;
-    const int voice = Voice();
-    ApplySettings();
-    Audio::GetDevice().Play(voice, *clip, 0);
+    if (!clip_) return;
+    if (!IsActiveAndEnabled()) {
+        Log::Warning("The audio source of \"{}\" cannot play while it is disabled or inactive.", Name());
+        return;
+    }
+    if (Mixer* mixer = VoiceMixer()) {
+        mixer->Stop(voice_);
+    } else {
+        oneShots_.clear();
+    }
+    generation_ = Audio::Generation();
+    paused_ = false;
+    voice_ = Audio::Output().Start(clip_->Sound(), Settings());
 }
 
 void AudioSource::Stop() {
-    if (voice_ && generation_ == Audio::DeviceGeneration()) Audio::GetDevice().Stop(voice_);
+    if (Mixer* mixer = VoiceMixer()) {
+        mixer->Stop(voice_);
+        for (const OneShot& shot : oneShots_) mixer->Stop(shot.voice);
+    }
+    voice_ = 0;
+    paused_ = false;
+    oneShots_.clear();
 }
 
 void AudioSource::Pause() {
-    if (voice_ && generation_ == Audio::DeviceGeneration()) Audio::GetDevice().Pause(voice_);
+    Mixer* mixer = VoiceMixer();
+    if (!mixer || !mixer->IsAlive(voice_)) return;
+    paused_ = true;
+    mixer->SetPaused(voice_, true);
 }
 
 void AudioSource::UnPause() {
-    if (voice_ && generation_ == Audio::DeviceGeneration()) Audio::GetDevice().Resume(voice_);
+    Mixer* mixer = VoiceMixer();
+    if (!mixer || !paused_) return;
+    paused_ = false;
+    mixer->SetPaused(voice_, false);
 }
 
 bool AudioSource::IsPlaying() const {
-    return voice_ && generation_ == Audio::DeviceGeneration() && Audio::GetDevice().IsPlaying(voice_);
+    const Mixer* mixer = VoiceMixer();
+    return mixer && !paused_ && mixer->IsAlive(voice_);
 }
 
 float AudioSource::Time() const {
-    return voice_ && generation_ == Audio::DeviceGeneration() ? Audio::GetDevice().Offset(voice_) : 0;
+    const Mixer* mixer = VoiceMixer();
+    return mixer && mixer->IsAlive(voice_) ? static_cast<float>(mixer->Position(voice_)) : 0.0F;
 }
 
-void AudioSource::OnEnable() {
-    if (playOnAwake) Play();
+void AudioSource::PlayOneShot(const Ref<AudioClip>& clip, float volumeScale) {
+    if (!clip) return;
+    if (!IsActiveAndEnabled()) {
+        Log::Warning("The audio source of \"{}\" cannot play while it is disabled or inactive.", Name());
+        return;
+    }
+    if (!VoiceMixer()) {
+        // The voices were on a mixer that is gone; start afresh on the present one.
+        voice_ = 0;
+        paused_ = false;
+        oneShots_.clear();
+        generation_ = Audio::Generation();
+    }
+    DropEndedOneShots();
+    const float scale = Held(volumeScale, 0, 1);
+    if (const VoiceId voice = Audio::Output().Start(clip->Sound(), OneShotSettings(scale)))
+        oneShots_.push_back({voice, scale});
 }
 
 void AudioSource::OnDisable() {
     Stop();
 }
 
-void AudioSource::OnLateUpdate() {
-    // Placed sources follow their object.
-    if (voice_ && generation_ == Audio::DeviceGeneration() && spatialBlend_ > 0.5F) {
-        Audio::GetDevice().SetPlace(voice_, true, GetTransform()->Position());
-    }
-}
-
 void AudioSource::OnDestroy() {
-    if (voice_ && generation_ == Audio::DeviceGeneration()) Audio::GetDevice().DeleteVoice(voice_);
-    voice_ = 0;
+    Stop();
 }
 
-void AudioListener::Describe(Description<AudioListener> listener) {
-    listener.Base<SceneComponent>().Field("volume", &AudioListener::volume);
+VoiceSettings AudioSource::Settings() const {
+    return {volume_, pitch_, loop_};
 }
 
-void AudioListener::OnLateUpdate() {
-    Audio::GetDevice().SetListener(GetTransform()->Position(), GetTransform()->Rotation(), Clamp01(volume));
+VoiceSettings AudioSource::OneShotSettings(float volumeScale) const {
+    return {volume_ * volumeScale, pitch_, false};
+}
+
+Mixer* AudioSource::VoiceMixer() const {
+    return generation_ == Audio::Generation() ? &Audio::Output() : nullptr;
+}
+
+void AudioSource::ApplySettings() {
+    Mixer* mixer = VoiceMixer();
+    if (!mixer) return;
+    mixer->Change(voice_, Settings());
+    DropEndedOneShots();
+    for (const OneShot& shot : oneShots_) mixer->Change(shot.voice, OneShotSettings(shot.volumeScale));
+}
+
+void AudioSource::DropEndedOneShots() {
+    const Mixer* mixer = VoiceMixer();
+    std::erase_if(oneShots_, [mixer](const OneShot& shot) { return !mixer || !mixer->IsAlive(shot.voice); });
 }
 
 } // namespace Engine

@@ -1,72 +1,85 @@
 #pragma once
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/mixer.h"
 #include "engine/scene/scene_component.h"
+
+#include <vector>
 
 namespace Engine {
 
-/// Plays a clip at its object's place, through the current audio device. With `spatialBlend` 0 it sounds the same
-/// wherever the listener is. Main thread only.
-class AudioSource : public SceneComponent {
+/// Plays a clip on the current mixer, as it is, without position in space. Its own clip plays one voice at a time;
+/// one-shots play beside it. It stops when it is disabled, deactivated or destroyed. Main thread only.
+class AudioSource final : public SceneComponent {
 public:
+    static constexpr float kLowestPitch = 1.0F / 16;
+    static constexpr float kHighestPitch = 4;
+
     static void Describe(Description<AudioSource> source);
 
-    Ref<AudioClip> clip;
-    bool playOnAwake = true;
+    Ref<AudioClip> Clip() const { return clip_; }
+
+    /// A new clip stops the one that plays.
+    void SetClip(Ref<AudioClip> clip);
 
     float Volume() const { return volume_; }
+
+    /// Held from 0 to 1; it holds for the one-shots too.
     void SetVolume(float volume);
+
     float Pitch() const { return pitch_; }
+
+    /// Held from `kLowestPitch` to `kHighestPitch`.
     void SetPitch(float pitch);
+
     bool Loop() const { return loop_; }
     void SetLoop(bool loop);
-    bool Mute() const { return mute_; }
-    void SetMute(bool mute);
 
-    /// 0 plain, 1 placed in the world.
-    float SpatialBlend() const { return spatialBlend_; }
-    void SetSpatialBlend(float blend);
-
-    /// Starts the clip from its beginning; nothing without a clip.
+    /// Plays the clip from its start, also when it played already. Nothing happens without a clip, and a source that
+    /// is not active and enabled logs a warning instead.
     void Play();
+
+    /// Stops the clip and the one-shots.
     void Stop();
+
+    /// Holds the clip where it is; `UnPause` or `Play` go on.
     void Pause();
     void UnPause();
+
+    /// Whether its own clip sounds now: false when paused, stopped or run to its end.
     bool IsPlaying() const;
 
-    /// Seconds into the clip.
+    /// Seconds into its clip; 0 when it does not play.
     float Time() const;
 
+    /// Plays a clip once beside its own, at the source's volume times `volumeScale` (held from 0 to 1).
+    void PlayOneShot(const Ref<AudioClip>& clip, float volumeScale = 1);
+
 protected:
-    void OnEnable() override;
     void OnDisable() override;
-    void OnLateUpdate() override;
     void OnDestroy() override;
 
 private:
-    /// The voice on the current device, made when first needed.
-    int Voice();
-    void ApplySettings();
+    struct OneShot {
+        VoiceId voice;
+        float volumeScale;
+    };
 
+    VoiceSettings Settings() const;
+    VoiceSettings OneShotSettings(float volumeScale) const;
+    /// The mixer that the voices are on, or null when that mixer is gone.
+    Mixer* VoiceMixer() const;
+    void ApplySettings();
+    void DropEndedOneShots();
+
+    Ref<AudioClip> clip_;
     float volume_ = 1;
     float pitch_ = 1;
     bool loop_ = false;
-    bool mute_ = false;
-    float spatialBlend_ = 0;
-    int voice_ = 0;
-    unsigned generation_ = 0;
-};
-
-/// The ears of the game: its object's place and turn are where sources are heard from. Main thread only.
-class AudioListener : public SceneComponent {
-public:
-    static void Describe(Description<AudioListener> listener);
-
-    /// Of everything heard, from 0 to 1.
-    float volume = 1;
-
-protected:
-    void OnLateUpdate() override;
+    VoiceId voice_ = 0;
+    bool paused_ = false;
+    int generation_ = 0; ///< Of the mixer that the voices are on.
+    std::vector<OneShot> oneShots_;
 };
 
 } // namespace Engine
