@@ -337,3 +337,29 @@ TEST(Battle, KeepsTheCameraTurnedAtHomeAndRestoresItsFirstPoseForABattle) {
 
 } // namespace
 } // namespace pell::ruk
+
+namespace pell::ruk {
+namespace {
+
+TEST(Battle, AllWavesAreFinishedOnceTheWaveIsBeatenAndEveryMonsterBaseHasSentItsOwn) {
+    const BattleScene scene;
+    Battle& battle = *scene.battle;
+    battle.StartBattle(1, nullptr, nullptr);
+    utils::WaveUtil::SetWaveState(utils::WaveState::Attacking);
+    battle.SetWaveIndex(5);
+    EXPECT_FALSE(utils::WaveUtil::IsAllWaveFinished()) << "the wave is not beaten yet";
+    utils::WaveUtil::SetWaveState(utils::WaveState::Done);
+    battle.SetWaveIndex(1);
+    EXPECT_FALSE(utils::WaveUtil::IsAllWaveFinished()) << "the monster base has a second wave";
+    battle.SetWaveIndex(2);
+    EXPECT_TRUE(utils::WaveUtil::IsAllWaveFinished());
+    EXPECT_EQ(utils::WaveUtil::WaveIndex(), 2);
+    EXPECT_EQ(utils::WaveUtil::NextWaveIndex(), 3);
+
+    battle.StartBattle(1, nullptr, nullptr);
+    EXPECT_EQ(utils::WaveUtil::WaveState(), utils::WaveState::Invalid) << "a start resets the waves";
+    EXPECT_EQ(battle.WaveIndex(), -1);
+}
+
+} // namespace
+} // namespace pell::ruk

@@ -218,3 +218,33 @@ TEST(HitReciverSystem, EndsInvincibilityWhenItsTimeIsUp) {
 
 } // namespace
 } // namespace pell::ruk::systems
+
+namespace pell::ruk::systems {
+namespace {
+
+TEST_F(Weapons, ATurretBulletAimsAtItselfInFlightAndStrikesInTheFrameItLands) {
+    const Entity queue = combat.world.CreateEntity(RangeWeaponEntity{});
+    combat.world.AddComponent<RangeWeaponHitInfo>(queue);
+    const Entity bullet = combat.At({2, 1, 2});
+    combat.world.AddComponent(bullet, Bullet{});
+    combat.world.AddComponent(bullet, RangeWeapon{RangeWeaponType::Circle, 3, 0});
+    combat.world.AddComponent(bullet, Skill{});
+    combat.world.AddComponent(bullet, Weapon{12, 0, 0.5F, 1, 1, 0});
+    combat.world.AddComponent(bullet, TargetPosition{{9, 0, 9}});
+
+    combat.world.Update(0.1F);
+    EXPECT_EQ(combat.Get<Weapon>(bullet).time, 0);
+    EXPECT_EQ(combat.Get<TargetPosition>(bullet).value, (Vector3{2, 1, 2}));
+    EXPECT_EQ(combat.world.GetBuffer<RangeWeaponHitInfo>(queue).Length(), 0);
+
+    combat.world.SetComponent(bullet, Engine::Position{{2, 0, 2}});
+    combat.world.Update(0.1F);
+    const auto entries = combat.world.GetBuffer<RangeWeaponHitInfo>(queue);
+    ASSERT_EQ(entries.Length(), 1);
+    EXPECT_EQ(entries[0].attacker, bullet);
+    EXPECT_EQ(entries[0].damage, 12);
+    EXPECT_EQ(entries[0].position, (Vector3{2, 0, 2}));
+}
+
+} // namespace
+} // namespace pell::ruk::systems

@@ -66,7 +66,8 @@ void SpawnSoldierSystem::OnCreate() {
         playerPrefabs[type] = GetPrefab(type, false);
         monsterPrefabs[type] = GetPrefab(type, true);
     }
-    for (const int area : AreaUtil::GetAreaIds()) playerSoldiers_.push_back(area);
+    const Engine::List<int> areas = AreaUtil::GetAreaIds();
+    playerSoldiers_.assign(areas.Items().begin(), areas.Items().end());
     playerSoldiers_.push_back(0);
     playerQuery_ = RegisterQuery(Engine::QueryDescription().All<Player, SoldierArray>().None<Death>());
 }
@@ -203,7 +204,9 @@ void SpawnSoldierSystem::LayoutMonsterSoldiers(Engine::Vector3 center, int angle
 Engine::Ref<Engine::SceneObject> SpawnSoldierSystem::CreateSoldier(SoldierType soldierType, Engine::Vector3 position,
                                                                    Engine::Quaternion rotation, bool isMonster,
                                                                    int soldierArrayId) {
-    const Engine::Ref<Engine::SceneObject>& prefab = (isMonster ? monsterPrefabs : playerPrefabs)[soldierType];
+    Engine::Ref<Engine::SceneObject>& prefab = (isMonster ? monsterPrefabs : playerPrefabs)[soldierType];
+    // A world made before the resources folder was open found no templates; they are looked for again once needed.
+    if (!prefab && prefabPaths.contains(soldierType)) prefab = GetPrefab(soldierType, isMonster);
     const Engine::Ref<Engine::SceneObject> soldier = Engine::Instantiate(prefab, position, rotation);
     SoldierCompomentAuthoring& authoring = *soldier->GetComponent<SoldierCompomentAuthoring>();
     authoring.team = isMonster ? static_cast<int>(TeamType::kMonster) : static_cast<int>(TeamType::kPlayer);

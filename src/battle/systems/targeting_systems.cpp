@@ -191,7 +191,8 @@ void HateSystem::Seek(SoldierArray army, SoldierArray enemy, bool withFences, bo
 }
 
 void PlayerSoldierLayoutSystem::OnCreate() {
-    for (const int area : AreaUtil::GetAreaIds()) playerSoldiers_.push_back(area);
+    const Engine::List<int> areas = AreaUtil::GetAreaIds();
+    playerSoldiers_.assign(areas.Items().begin(), areas.Items().end());
     monsterQuery_ = RegisterQuery(Engine::QueryDescription().All<Monster, SoldierArray>().None<Death>());
     playerQuery_ = RegisterQuery(Engine::QueryDescription().All<Player, SoldierArray, TargetPosition>());
 }
@@ -212,7 +213,8 @@ void PlayerSoldierLayoutSystem::OnUpdate() {
 }
 
 void RandomHateSystem::OnCreate() {
-    for (const int area : AreaUtil::GetEnemyAreaIds()) _monsterIds.push_back(area);
+    const Engine::List<int> areas = AreaUtil::GetEnemyAreaIds();
+    _monsterIds.assign(areas.Items().begin(), areas.Items().end());
     areaSoldierQuery_ = RegisterQuery(Engine::QueryDescription().All<SoldierArray, HitReceiver>().None<Death>());
     roamerQuery_ = RegisterQuery(Engine::QueryDescription().All<RandomArea, Weapon>());
 }
