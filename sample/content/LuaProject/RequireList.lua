@@ -1,7 +1,8 @@
 -- The entry script. The host runs it first, then calls LuaGameAppStart and the frame functions.
 --
 -- The sample shows its menu for a second, then plays level 1 by itself: it places its combs on the player base, lets
--- the battle run to its end, tells who won and quits. With TARN_SAMPLE_COMBS=crystal it places only the crystal tower.
+-- the battle run to its end, tells who won and quits. With TARN_SAMPLE_COMBS=crystal it places none,
+-- and the crystal tower that the level brings stands alone.
 
 local sqlite = require "lsqlite3"
 
@@ -14,7 +15,6 @@ local kCombFolder = "Prefab/Battle/Comb/"
 local function AutoplayCombs()
     local types = pell.ruk.CombType
     return {
-        { type = types.kCrystalTower, template = "CrystalTower", x = 3.5, z = 6 },
         { type = types.kLaserTower, template = "LaserTower", x = 10.4, z = 18 },
         { type = types.kTurret, template = "Turret", x = 7, z = 14 },
         { type = types.kShortInfantry, template = "ShortInfantry", x = 12, z = 15 },
@@ -60,7 +60,7 @@ local function StartLevel()
     battle:StartBattle(kLevel, OnGameOver, nil)
     local only = os.getenv("TARN_SAMPLE_COMBS")
     for _, comb in ipairs(AutoplayCombs()) do
-        if only ~= "crystal" or comb.type == pell.ruk.CombType.kCrystalTower then PlaceComb(battle, comb) end
+        if only ~= "crystal" then PlaceComb(battle, comb) end
     end
     sample.state = "battle"
 end
