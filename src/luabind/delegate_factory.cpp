@@ -1,5 +1,12 @@
 #include "luabind/delegate_factory.h"
 
+#include "asset/asset_ref.h"
+#include "asset/subpackage_state.h"
+#include "battle/base_info.h"
+#include "battle/battle_records.h"
+#include "battle/battle_types.h"
+#include "battle/comb.h"
+#include "battle/settings.h"
 #include "core/filesystem/outer_package.h"
 #include "engine/base/names.h"
 #include "engine/content/load_operation.h"
@@ -53,6 +60,9 @@ constexpr CallbackKind kLanguage = CallbackKind::Language;
 constexpr std::string_view kStd = "Std";
 
 using ByteBuffer = Framework::Network::Lua::ByteBuffer;
+using Framework::Asset::IAssetRef;
+using Framework::Asset::SubpackageError;
+using Framework::Asset::SubpackageState;
 
 // The bridge's table. A row that is only a comment is a signature over types that are not in the program yet; it
 // takes its place here, in this order, when they come.
@@ -73,11 +83,14 @@ const std::vector<CallbackType>& Table() {
         // 19 to 25: the engine UI's actions over an integer, a text, a boolean, a float and a 2-component vector,
         // its input-field validator and its canvas pre-render callback; 26: a function from a layout element to a
         // float; 27: the rectangle-transform re-apply callback. With the engine's UI.
-        // 28: `AssetManager.LoadAssetHandler`, with the asset manager.
+        Row<void(std::string)>(28, CallbackKind::Own, "Tarn.Framework.Asset.AssetManager", "LoadAssetHandler"),
         Row<void(ObjectRef, Value)>(29, kLanguage, kStd, "Action_Engine_Object_object"),
-        // 30: an action over (`IAssetRef`, any value), with the asset handles.
+        Row<void(std::shared_ptr<IAssetRef>, Value)>(30, kLanguage, kStd,
+                                                     "Action_Tarn_Framework_Asset_IAssetRef_object"),
         Row<void(bool, float, Value)>(31, kLanguage, kStd, "Action_bool_float_object"),
-        // 32: an action over the download progress and its `SubpackageState` and `SubpackageError`, with downloads.
+        Row<void(double, double, double, SubpackageState, SubpackageError)>(
+            32, kLanguage, kStd,
+            "Action_double_double_double_Tarn_Framework_Asset_SubpackageState_Tarn_Framework_Asset_SubpackageError"),
         Row<void(std::string, Ref<Engine::Sprite>)>(33, kLanguage, kStd, "Action_string_Engine_Sprite"),
         Row<void(std::exception_ptr)>(34, kLanguage, kStd, "Action_Std_Exception"),
         Row<void(int, const ByteBuffer&)>(35, kLanguage, kStd, "Action_int_Tarn_Framework_Network_Lua_ByteBuffer"),
@@ -86,8 +99,22 @@ const std::vector<CallbackType>& Table() {
         Row<void(int, ObjectRef, Value, Value)>(37, kLanguage, kStd, "Action_int_Engine_Object_object_object"),
         // 38 to 42: the recycling scroll list's cell callbacks, with the interface framework.
         // 43: the text package's input-field validator.
-        // 44: an action over `UIEventInfo`; 45: `Battle.OnGameOverDelegate`; 46 to 57: the predicates, actions and
-        // comparisons over `BaseInfo`, `Comb`, `CombSetting` and `CombType`. With the battle.
+        Row<void(pell::ruk::UIEventInfo)>(44, kLanguage, kStd, "Action_pell_ruk_UIEventInfo"),
+        Row<void(pell::ruk::BattleResultInfo)>(45, CallbackKind::Own, "pell.ruk.Battle", "OnGameOverDelegate"),
+        Row<bool(Ref<pell::ruk::BaseInfo>)>(46, kLanguage, kStd, "Predicate_pell_ruk_BaseInfo"),
+        Row<void(Ref<pell::ruk::BaseInfo>)>(47, kLanguage, kStd, "Action_pell_ruk_BaseInfo"),
+        Row<int(Ref<pell::ruk::BaseInfo>, Ref<pell::ruk::BaseInfo>)>(48, kLanguage, kStd,
+                                                                     "Comparison_pell_ruk_BaseInfo"),
+        Row<bool(Ref<pell::ruk::Comb>)>(49, kLanguage, kStd, "Predicate_pell_ruk_Comb"),
+        Row<void(Ref<pell::ruk::Comb>)>(50, kLanguage, kStd, "Action_pell_ruk_Comb"),
+        Row<int(Ref<pell::ruk::Comb>, Ref<pell::ruk::Comb>)>(51, kLanguage, kStd, "Comparison_pell_ruk_Comb"),
+        Row<bool(Ref<pell::ruk::CombSetting>)>(52, kLanguage, kStd, "Predicate_pell_ruk_CombSetting"),
+        Row<void(Ref<pell::ruk::CombSetting>)>(53, kLanguage, kStd, "Action_pell_ruk_CombSetting"),
+        Row<int(Ref<pell::ruk::CombSetting>, Ref<pell::ruk::CombSetting>)>(54, kLanguage, kStd,
+                                                                           "Comparison_pell_ruk_CombSetting"),
+        Row<bool(pell::ruk::CombType)>(55, kLanguage, kStd, "Predicate_pell_ruk_CombType"),
+        Row<void(pell::ruk::CombType)>(56, kLanguage, kStd, "Action_pell_ruk_CombType"),
+        Row<int(pell::ruk::CombType, pell::ruk::CombType)>(57, kLanguage, kStd, "Comparison_pell_ruk_CombType"),
         Row<bool(Vector3)>(58, kLanguage, kStd, "Predicate_Engine_Vector3"),
         Row<void(Vector3)>(59, kLanguage, kStd, "Action_Engine_Vector3"),
         Row<int(Vector3, Vector3)>(60, kLanguage, kStd, "Comparison_Engine_Vector3"),

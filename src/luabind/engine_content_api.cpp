@@ -1,4 +1,5 @@
 #include "engine/content/bundle.h"
+#include "engine/content/picture.h"
 #include "engine/content/resources.h"
 #include "engine/content/scene_loader.h"
 #include "engine/content/sprite.h"
@@ -60,8 +61,10 @@ void BindAssets(const Module& engine) {
     engine.Class<TextAsset, Object>("TextAsset")
         .Property("text", [](const TextAsset& asset) { return std::string(asset.Text()); })
         .Property("bytes", [](const TextAsset& asset) { return asset.GetBytes(); });
-    engine.Class<Sprite, Object>("Sprite").Property("pivot", &Sprite::Pivot);
+    engine.Class<Picture, Object>("Picture").Property("width", &Picture::Width).Property("height", &Picture::Height);
+    engine.Class<Sprite, Object>("Sprite").Property("texture", &Sprite::GetTexture).Property("pivot", &Sprite::Pivot);
     engine.Class<SpriteAtlas, Object>("SpriteAtlas")
+        .Property("texture", &SpriteAtlas::GetTexture)
         .Property("spriteCount", &SpriteAtlas::FrameCount)
         .Method("GetSprite", &SpriteAtlas::MakeSprite)
         .Method("GetSprites", &SpriteAtlas::MakeSprites);

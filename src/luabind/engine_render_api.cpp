@@ -3,6 +3,7 @@
 #include "engine/render/material.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/shader.h"
+#include "engine/render/texture.h"
 #include "engine/scene/scene_object.h"
 #include "engine/script/binding.h"
 #include "luabind/modules.h"
@@ -19,9 +20,7 @@ namespace {
 
 void BindRenderTexture(const Module& engine) {
     BindEnum<RenderTextureFormat>(engine, "RenderTextureFormat");
-    // The engine has two classes named `Engine::Texture` (content's pictures and the renderer's), whose inline members
-    // share their symbols; neither is reached from here until they are told apart.
-    engine.Class<RenderTexture, Object>("RenderTexture")
+    engine.Class<RenderTexture, Texture>("RenderTexture")
         .Function(
             "New", [](int width, int height) { return Make<RenderTexture>(width, height); },
             [](int width, int height, int depthBits) { return Make<RenderTexture>(width, height, depthBits); },
@@ -51,6 +50,7 @@ int OpenRenderTexture(lua_State* state) {
 } // namespace
 
 void BindEngineRender(const Module& engine) {
+    engine.Class<Texture, Object>("Texture").Property("width", &Texture::Width).Property("height", &Texture::Height);
     BindEnum<CameraClear>(engine, "CameraClearFlags");
     engine.Class<Camera, SceneComponent>("Camera")
         .Field("orthographic", &Camera::orthographic)

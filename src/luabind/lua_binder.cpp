@@ -3,6 +3,7 @@
 #include "engine/base/log.h"
 #include "engine/scene/time.h"
 #include "engine/script/module.h"
+#include "luabind/battle_api.h"
 #include "luabind/modules.h"
 #include "luabind/network_api.h"
 
@@ -30,19 +31,16 @@ void LuaBinder::Bind(lua_State* state) {
 
     const Module tarn = globals.Sub("Tarn");
     BindCoreFileSystem(tarn.Sub("Core").Sub("FileSystem"));
-    // Tarn.Framework.Asset: AssetManager, BundleAssetRef, ResourceAssetRef, AtlasAssetHelper, SubpackageError,
-    // SubpackageState, then the callback constructor Tarn.Framework.Asset.AssetManager.LoadAssetHandler.
-    // Tarn.Framework.Network (TCPSession, Session, the generic sender and receiver, Sender, Receiver) and
-    // Tarn.Framework.Network.Lua (LuaByteSession, LuaByteSender, LuaByteReceiver): the network's script API.
-    BindNetworkApi(tarn.Sub("Framework"));
-    // Tarn.Framework.Lua: LuaEventBridge.
+    const Module framework = tarn.Sub("Framework");
+    BindFrameworkAsset(framework.Sub("Asset"));
+    BindNetworkApi(framework);
+    BindFrameworkLua(framework.Sub("Lua"));
     // Tarn.Framework.UI: UIFacade, UIBlockPanel, UIEventTrigger, UIBlurLayer, TarnRecycleScrollList, UIScroller.
 
     // The UI particle package's module, and the text package's module with its input-field validator.
 
-    // pell.ruk with pell.ruk.utils, pell.ruk.pimsel, pell.ruk.tools and their callback constructors: the battle.
+    BindBattleApi(globals.Sub("pell").Sub("ruk"));
 
-    // Std: the lists of BaseInfo, Comb, CombSetting and CombType, and the callbacks over them, join with the battle.
     BindStd(globals.Sub("Std"));
 
     // The touch-gesture package's module: with the battle's gestures.

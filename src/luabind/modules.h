@@ -22,6 +22,13 @@ void BindEnginePreloads(const Engine::Script::Module& engine);
 /// `Tarn.Core.FileSystem`: `OuterPackage` and `VFileSystem`.
 void BindCoreFileSystem(const Engine::Script::Module& fileSystem);
 
+/// `Tarn.Framework.Asset`: the asset manager with its callback constructor, the handles, the atlas helper and the
+/// download's enums.
+void BindFrameworkAsset(const Engine::Script::Module& asset);
+
+/// `Tarn.Framework.Lua`: `LuaEventBridge`.
+void BindFrameworkLua(const Engine::Script::Module& lua);
+
 /// `Std`: the callback constructors of the language's generic callback types, the exception class, and, in
 /// `Std.Collections.Generic`, the list classes.
 void BindStd(const Engine::Script::Module& language);

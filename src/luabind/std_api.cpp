@@ -1,3 +1,7 @@
+#include "battle/base_info.h"
+#include "battle/battle_types.h"
+#include "battle/comb.h"
+#include "battle/settings.h"
 #include "engine/base/math.h"
 #include "engine/script/binding.h"
 #include "luabind/conversions.h"
@@ -30,9 +34,13 @@ void BindStd(const Module& language) {
     DelegateFactory::AddConstructors(language);
     language.ValueType<std::exception_ptr>("Exception").Property("Message", &Message).Method("__tostring", &Message);
 
-    // The list classes, by the naming rule; lists of the battle's types join them with the battle.
+    // The list classes, by the naming rule.
     const Module generic = language.Sub("Collections").Sub("Generic");
+    BindList<Engine::Ref<pell::ruk::BaseInfo>>(generic, "List_pell_ruk_BaseInfo");
+    BindList<Engine::Ref<pell::ruk::Comb>>(generic, "List_pell_ruk_Comb");
+    BindList<Engine::Ref<pell::ruk::CombSetting>>(generic, "List_pell_ruk_CombSetting");
     BindList<int>(generic, "List_int");
+    BindList<pell::ruk::CombType>(generic, "List_pell_ruk_CombType");
     BindList<Engine::Vector3>(generic, "List_Engine_Vector3");
     BindList<std::string>(generic, "List_string");
 }

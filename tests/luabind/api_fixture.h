@@ -1,15 +1,10 @@
 #pragma once
 
-#include "core/filesystem/inner_package.h"
-#include "core/filesystem/outer_package.h"
-#include "engine/base/file.h"
-#include "engine/scene/application.h"
+#include "../asset/asset_fixture.h"
 #include "engine/script/binding.h"
 #include "luabind/delegate_factory.h"
 #include "luabind/lua_binder.h"
 #include "support/log_capture.h"
-#include "support/temp_folder.h"
-#include "tools/pack/pack.h"
 
 #include <gmock/gmock.h>
 
@@ -17,25 +12,15 @@
 
 namespace Testing {
 
-/// The whole script API in a state of its own, over a real installation package and a persistent data folder.
+/// The whole script API in a state of its own, started as the client starts it: over the asset layer's test package
+/// with its persistent data folder, and a text file "Data/readme.txt".
 class ApiTest : public testing::Test {
 protected:
-    ApiTest() {
-        Engine::CreateFolders(folder / "data");
-        Engine::Application::Current().persistentDataPath = folder / "data";
-        Engine::Application::Current().packagePath = folder / "package.zip";
-    }
-
     void SetUp() override {
-        Tarn::Pack::WritePackage(PackageFiles(), folder / "package.zip", {});
-        Tarn::Core::FileSystem::InnerPackage::Init();
-        Tarn::Core::FileSystem::OuterPackage::Init();
+        package.Write("Data/readme.txt", "first\r\nsecond");
+        package.Start();
         Tarn::LuaBind::LuaBinder::Bind(L());
         Tarn::LuaBind::DelegateFactory::Init(L());
-    }
-
-    virtual std::vector<Tarn::Pack::PackageFile> PackageFiles() const {
-        return {{"Data/readme.txt", Bytes("first\r\nsecond")}};
     }
 
     static Engine::Bytes Bytes(std::string_view text) {
@@ -64,7 +49,7 @@ protected:
         return result;
     }
 
-    TempFolder folder;
+    AssetPackage package;
     LogCapture log;
     Engine::Script::LuaState lua;
 };

@@ -241,7 +241,6 @@ struct Agents {
     const float* radiuses;
     const Engine::Entity* entities;
     const bool* combs;
-    int count;
 };
 
 } // namespace
@@ -384,7 +383,7 @@ void RVOSystem::OnUpdate() {
     });
     PlaneGrid grid;
     grid.Build(world, positions);
-    const Agents frame{positions.Data(), velocitys.Data(), radiuses.Data(), entities.Data(), combs.Data(), count};
+    const Agents frame{positions.Data(), velocitys.Data(), radiuses.Data(), entities.Data(), combs.Data()};
     const std::span<const Engine::Vector4> obstacles = obstacles_;
     const float dt = DeltaTime();
 
