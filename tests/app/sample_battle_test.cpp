@@ -189,6 +189,8 @@ TEST(SampleBattle, LevelOneEndsInTheSameStateOnOneWorkerAndOnEightAndWhenStarted
     const SampleScene::Outcome againMany = Play(8, true);
     EXPECT_EQ(againMany.frames, again.frames);
     EXPECT_EQ(againMany.digest, again.digest);
+    // Its entities have other handles than those of the first battle, so only its length is compared with that.
+    EXPECT_EQ(again.frames, alone.frames) << "the battle started again lasts as long as the first";
 }
 
 } // namespace
