@@ -14,6 +14,7 @@
 #include "tools/pack/bundles/bundle_writer.h"
 
 #include "support/frames.h"
+#include "support/log_capture.h"
 #include "support/paths.h"
 #include "support/temp_folder.h"
 
@@ -115,12 +116,12 @@ public:
         Setting::SetSource(nullptr);
     }
 
-    /// Starts level 1 and places the script's combs in area 1.
-    void Start() {
+    /// Starts a level and places the script's combs in area 1.
+    void Start(int level = 1) {
         winTeam_ = -1;
         Battle& battle = Battle::RequiredInstance();
         battle.StartBattle(
-            1, [this](BattleResultInfo result) { winTeam_ = result.winTeam; }, nullptr);
+            level, [this](BattleResultInfo result) { winTeam_ = result.winTeam; }, nullptr);
         // Paused while the combs drop, so that the battle starts running with all of them.
         utils::BattleOpUtil::PauseGame();
         Place("CrystalTower", {3.5F, 0, 6});
@@ -191,6 +192,20 @@ TEST(SampleBattle, LevelOneEndsInTheSameStateOnOneWorkerAndOnEightAndWhenStarted
     EXPECT_EQ(againMany.digest, again.digest);
     // Its entities have other handles than those of the first battle, so only its length is compared with that.
     EXPECT_EQ(again.frames, alone.frames) << "the battle started again lasts as long as the first";
+}
+
+TEST(SampleBattle, EveryLevelLoadsAndPlaysToAnEndWithoutAnError) {
+    const Testing::LogCapture log;
+    SampleScene scene(1);
+    for (const int level : {1, 2, 3}) {
+        scene.Start(level);
+        const SampleScene::Outcome outcome = scene.PlayToTheEnd();
+        EXPECT_GE(outcome.winTeam, 0) << "level " << level << " ends";
+        EXPECT_EQ(Battle::RequiredInstance().LevelId(), level);
+        Battle::RequiredInstance().QuitBattle();
+        ::Testing::StepFrames(2, kStep);
+    }
+    EXPECT_THAT(log.Errors(), testing::IsEmpty());
 }
 
 } // namespace
