@@ -365,3 +365,35 @@ TEST_F(DownloadServiceTest, AChunkThatKeepsFailingToSplitIsFetchedAnewByTheNextR
 
 } // namespace
 } // namespace Tarn::Framework::Asset
+
+namespace Tarn::Framework::Asset {
+namespace {
+
+TEST_F(DownloadServiceTest, AFullDiskWhileSplittingEndsTheRunAndARetryCompletes) {
+    // Zeros pack small, so the chunk arrives and only its decoded copy finds no room.
+    SubpackageWorld world({{"packed.bundleChunk", ChunkCompression::Lzma, {"lonely", "zeros.bundle"}}},
+                          {{"zeros.bundle", Engine::Bytes(400000, 0)}});
+    Start(world);
+    ASSERT_LT(world.subpackage.chunks[0].bytes.size(), 100000U);
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit small{.rlim_cur = 100000, .rlim_max = RLIM_INFINITY};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+
+    service->DownloadSubpackage(1, progress.Callback(), -1, false);
+    ASSERT_TRUE(RunToEnd(*service, progress));
+    EXPECT_EQ(progress.Last().state, SubpackageState::Abort);
+    EXPECT_EQ(progress.Last().error, SubpackageError::HardDiskFullError);
+    EXPECT_FALSE(ReadyTagStands());
+
+    const rlimit room{.rlim_cur = RLIM_INFINITY, .rlim_max = RLIM_INFINITY};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &room), 0);
+    Testing::StepFrames(30, Testing::kStep);
+    progress.calls.clear();
+    service->DownloadSubpackage(1, progress.Callback(), -1, false);
+    ASSERT_TRUE(RunToEnd(*service, progress));
+    EXPECT_EQ(progress.Last().state, SubpackageState::Complete);
+    EXPECT_TRUE(world.AllInPlace());
+}
+
+} // namespace
+} // namespace Tarn::Framework::Asset
