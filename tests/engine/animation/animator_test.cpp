@@ -108,6 +108,12 @@ TEST_F(Animating, FindsStatesByTheHashOfLayerFullStopAndState) {
     EXPECT_EQ(behaviours[0].As<Recorder>()->tag, "Pressed");
     EXPECT_TRUE(animator_->GetBehaviours(Animator::StringToHash("Pressed"), 0).empty()) << "by the full path only";
 
+    const Ref<SceneObject> fast = LoadTemplate(
+        Json::Parse(R"({"components": [{"type": "Animator", "speed": 2, "updateMode": "Unscaled"}]})", "fast"));
+    EXPECT_FLOAT_EQ(fast->GetComponent<Animator>()->Speed(), 2);
+    EXPECT_EQ(fast->GetComponent<Animator>()->GetUpdateMode(), Animator::UpdateMode::Unscaled);
+    DestroyImmediate(fast);
+
     // Every animator has behaviours of its own.
     const Ref<Animator> other = Instantiate(template_)->GetComponent<Animator>();
     EXPECT_NE(other->GetBehaviours(Animator::StringToHash("Base.Pressed"), 0)[0], behaviours[0]);

@@ -56,9 +56,15 @@ float Frequency(const std::vector<float>& samples) {
     return crossings < 2 ? 0 : static_cast<float>(crossings - 1) * kRate / static_cast<float>(last - first);
 }
 
+/// The loopback device needs no back end of the system's, and leaving them alone keeps the process to its own threads.
+void LeaveTheSystemsSoundAlone() {
+    setenv("ALSOFT_DRIVERS", "null", 1);
+}
+
 class LoopbackSound : public testing::Test {
 protected:
     void SetUp() override {
+        LeaveTheSystemsSoundAlone();
         std::unique_ptr<OpenAlMixer> opened = OpenAlMixer::OpenLoopback(kRate, 2);
         mixer_ = opened.get();
         Audio::SetOutput(std::move(opened));
@@ -140,6 +146,7 @@ TEST_F(LoopbackSound, OneShotsSoundBesideTheClipAndALoopGoesOn) {
 }
 
 TEST(LoopbackSoundDevice, OnlyTheLoopbackRendersOnRequest) {
+    LeaveTheSystemsSoundAlone();
     EXPECT_THROW(OpenAlMixer::OpenLoopback(kRate, 6), ArgumentError);
     std::unique_ptr<OpenAlMixer> mixer = OpenAlMixer::OpenLoopback(kRate, 1);
     EXPECT_EQ(mixer->Render(100).size(), 100U);
