@@ -1,4 +1,5 @@
 #include "tools/pack/pack.h"
+#include "tools/pack/subpackage_content.h"
 
 #include "tools/pack/asset_layout.h"
 
@@ -176,7 +177,10 @@ std::vector<PackageFile> ReadContentFolder(const std::string& contentFolder, con
 }
 
 void PackFolder(const std::string& contentFolder, const std::string& outputPath, const PackOptions& options) {
-    WritePackage(ReadContentFolder(contentFolder, options), outputPath, options);
+    std::vector<PackageFile> files = ReadContentFolder(contentFolder, options);
+    const std::optional<Subpackage> subpackage = TakeSubpackage(contentFolder, files);
+    WritePackage(std::move(files), outputPath, options);
+    if (subpackage) WriteChunks(*subpackage, SubpackageFolder(outputPath));
 }
 
 } // namespace Tarn::Pack
