@@ -20,7 +20,8 @@ TEST_F(BattleUtilityTest, TheAreaFunctionsChooseTheirFormByTheArgumentAndNameThe
     EXPECT_EQ(Eval("AreaUtil.GetAreaCenterPos(3.9) == AreaUtil.GetAreaCenterPos(3)"), "true") << "cut toward zero";
     EXPECT_EQ(Eval("AreaUtil.GetAreaCenterPos(3).x"), fmt::format("{:.14g}", double{center.x}));
     const Engine::Vector3 along = AreaUtil::GetAreaCenterPos(Engine::Vector3{3, 0, 40});
-    EXPECT_EQ(Eval("AreaUtil.GetAreaCenterPos(Engine.Vector3.New(3, 0, 40)).z"), fmt::format("{:.14g}", double{along.z}));
+    EXPECT_EQ(Eval("AreaUtil.GetAreaCenterPos(Engine.Vector3.New(3, 0, 40)).z"),
+              fmt::format("{:.14g}", double{along.z}));
 
     struct Case {
         const char* call;
