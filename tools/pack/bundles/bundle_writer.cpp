@@ -30,6 +30,10 @@ bool IsPicture(const std::string& file) {
     return endings.contains(Engine::ToLower(fs::path(file).extension().string()));
 }
 
+bool IsSound(const std::string& file) {
+    return Engine::ToLower(fs::path(file).extension().string()) == ".wav";
+}
+
 /// The path without the ending that says what the file is.
 std::string WithoutEnding(const std::string& path) {
     for (const std::string_view ending : {kSceneEnding, kAtlasEnding}) {
@@ -117,8 +121,8 @@ public:
                     ? Engine::EncodeAtlasAsset(Engine::AsText(text), Engine::ReadFile(Full(AtlasPicture(file, json))))
                     : text;
         } else {
-            asset.kind = IsPicture(file) ? "Texture" : "Text";
-            asset.type = IsPicture(file) ? "Texture" : "TextAsset";
+            asset.kind = IsPicture(file) ? "Texture" : IsSound(file) ? "AudioClip" : "Text";
+            asset.type = IsPicture(file) ? "Texture" : IsSound(file) ? "AudioClip" : "TextAsset";
             asset.bytes = Engine::ReadFile(Full(file));
         }
         return asset;
@@ -237,7 +241,7 @@ Engine::BundleManifest::Graph WriteBundles(const std::string& contentFolder, con
     return graph;
 }
 
-void WriteResourcesFolder(const std::string& folder, const std::string& outputPath) {
+Engine::Bytes EncodeResourcesFolder(const std::string& folder) {
     AssetIndex index;
     const std::vector<std::string> files = ListFiles(folder, {"."});
     for (const std::string& file : files)
@@ -248,7 +252,11 @@ void WriteResourcesFolder(const std::string& folder, const std::string& outputPa
     for (const std::string& file : files) {
         if (!pictures.contains(file)) content.assets.push_back(reader.Read(file, WithoutEnding(file)));
     }
-    WriteFile(outputPath, Engine::EncodeBundle(content));
+    return Engine::EncodeBundle(content);
+}
+
+void WriteResourcesFolder(const std::string& folder, const std::string& outputPath) {
+    WriteFile(outputPath, EncodeResourcesFolder(folder));
 }
 
 void WriteManifestBundle(const Engine::BundleManifest::Graph& graph, const std::string& bundleName,

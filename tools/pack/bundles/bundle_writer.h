@@ -13,6 +13,7 @@
 ///                       picture's path relative to the atlas file; that picture is not packed on its own as well
 ///     name.json         a data asset when it names its "type", else a scene-object template
 ///     .png .jpg .jpeg .bmp .tga .gif   a texture
+///     .wav              an audio clip
 ///     anything else     a text asset, byte for byte
 ///
 /// A bundle asset is named after its file without that ending; an asset of the resources folder by its whole path
@@ -38,6 +39,8 @@ Engine::BundleContent ReadBundle(const std::string& contentFolder, const BundleP
 
 /// Writes every file below `folder` into one bundle file, the built-in resources folder, named by paths.
 void WriteResourcesFolder(const std::string& folder, const std::string& outputPath);
+/// The same bundle file, as bytes.
+Engine::Bytes EncodeResourcesFolder(const std::string& folder);
 
 /// The manifest bundle: one bundle named `bundleName` that holds the graph as the asset "assetbundlemanifest".
 void WriteManifestBundle(const Engine::BundleManifest::Graph& graph, const std::string& bundleName,
