@@ -199,6 +199,26 @@ TEST_F(BattleApiTest, ALevelsRecordsAreReachedAndSettingsAreCopiedOrShared) {
     EXPECT_EQ(Eval("towerHp .. ':' .. copyHp"), "30:99");
     EXPECT_EQ(Eval("weapon .. ':' .. weaponAfter"), "kNone:kBigSkill");
     EXPECT_EQ(Eval("sharedSetting"), "true");
+
+    // A gate is held under the scene-component class, and only a gate is taken as one.
+    const int gates = battle->LevelInfo()->gateInfos.Count();
+    Run(R"(
+        local level = pell.ruk.Battle.Instance.LevelInfo
+        level:AddGateInfo(Engine.SceneObject.New("gate"):AddComponent(typeof("GateInfo")))
+    )");
+    EXPECT_EQ(battle->LevelInfo()->gateInfos.Count(), gates + 1);
+    EXPECT_EQ(ErrorOf("pell.ruk.Battle.Instance.LevelInfo:AddGateInfo(Engine.SceneObject.New('rock').transform)"),
+              "pell.ruk.GateInfo expected, got Engine.Transform");
+
+    // The pedestal colours are an array of six.
+    Run(R"(
+        local colors = pell.ruk.Comb.colors
+        colors[1] = Engine.Color.New(1, 0, 0, 1)
+        pell.ruk.Comb.colors = colors
+    )");
+    EXPECT_EQ(pell::ruk::Comb::colors[1].r, 1.0F);
+    EXPECT_EQ(Eval("pell.ruk.Comb.colors.Length"), "6");
+    EXPECT_EQ(ErrorOf("pell.ruk.Comb.colors = { Engine.Color.New(1, 1, 1, 1) }"), "Comb.colors takes 6 colours, got 1");
 }
 
 TEST_F(BattleApiTest, WhatNeedsABattleFailsAsAScriptErrorWithoutOne) {

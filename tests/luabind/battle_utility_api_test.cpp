@@ -47,16 +47,17 @@ TEST_F(BattleUtilityTest, TheAreaFunctionsChooseTheirFormByTheArgumentAndNameThe
 TEST_F(BattleUtilityTest, AnAreaIsOneObjectWhicheverFormFindsIt) {
     const AreaUtil::Area& three = AreaUtil::GetArea(3);
     const Engine::Vector3 inside = (three.v0 + three.v1 + three.v2) / 3.0F;
+    const Engine::Vector3 spoke = three.v1 / 2.0F; // between areas 3 and its neighbour
     Run(fmt::format(R"(
         local AreaUtil = pell.ruk.utils.AreaUtil
         local inside = Engine.Vector3.New({}, 0, {})
         byId, byDirection, byPoint = AreaUtil.GetArea(3), AreaUtil.GetArea(AreaUtil.AREA_POS_3), AreaUtil.GetArea(inside)
-        onSpoke = AreaUtil.GetArea(Engine.Vector3.New(0, 0, 0))
+        onSpoke = AreaUtil.GetArea(Engine.Vector3.New({}, 0, {}))
         outside = AreaUtil.GetArea(Engine.Vector3.New(0, 0, 500))
         idOutside = AreaUtil.GetAreaId(Engine.Vector3.New(0, 0, 500))
         idInside = AreaUtil.GetAreaId(inside)
     )",
-                    inside.x, inside.z));
+                    inside.x, inside.z, spoke.x, spoke.z));
     EXPECT_EQ(Eval("rawequal(byId, byDirection) and rawequal(byId, byPoint)"), "true");
     EXPECT_EQ(Eval("type(byId)"), "userdata");
     EXPECT_EQ(Eval("onSpoke == nil and outside == nil"), "true");
