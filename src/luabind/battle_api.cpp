@@ -61,7 +61,8 @@ Ref<GateInfo> AsGate(const Ref<Engine::SceneComponent>& component) {
     return Ref<GateInfo>(gate);
 }
 
-/// A script number as the level's seed: a negative number keeps the bits of its 32-bit signed form.
+/// A script number as the level's seed: a negative number keeps the bits of its 32-bit signed form. Read as a number,
+/// not through the unsigned conversion, which would hold it to its range.
 void SetRandomSeed(LevelInfo& level, double seed) {
     level.randomSeed = static_cast<std::uint32_t>(Engine::ToInt<std::int64_t>(seed));
 }
@@ -172,7 +173,7 @@ void BindLevel(const Module& ruk) {
         .Field("energy", &LevelInfo::energy)
         .Field("unlockedCombs", &LevelInfo::unlockedCombs)
         .Property(
-            "randomSeed", [](const LevelInfo& level) { return level.randomSeed; }, &SetRandomSeed)
+            "randomSeed", [](const LevelInfo& level) { return static_cast<double>(level.randomSeed); }, &SetRandomSeed)
         .Field("levelWaveInfos", &LevelInfo::levelWaveInfos)
         .Field("playerCanSpawnSoldier", &LevelInfo::playerCanSpawnSoldier)
         .Field("monsterRandomWave", &LevelInfo::monsterRandomWave)

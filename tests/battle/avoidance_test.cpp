@@ -105,6 +105,13 @@ TEST_F(Avoidance, OnlyMonstersKeepOutOfObstaclesAndALoopOfOtherThanFourCornersIs
     EXPECT_THAT(log.Errors(), testing::ElementsAre(testing::HasSubstr("has 3 corners")));
 }
 
+TEST_F(Avoidance, AnEdgeSeenFromItsBlockedSideMakesNoLine) {
+    const Entity inside = Soldier({0.5F, 0, 1}, {0.5F, 0, 10}, true);
+    Square(0, 0, 2);
+    combat.world.Update(kDt);
+    EXPECT_EQ(VelocityOf(inside), Vector3(0, 0, 3));
+}
+
 TEST_F(Avoidance, OverlappingSoldiersPartWithinTheFrameAndAFrameWithoutTimeMovesNobody) {
     const Entity left = Soldier({0, 0, 0}, {0, 0, 10}, true);
     const Entity right = Soldier({0.2F, 0, 0}, {0.2F, 0, 10}, true);

@@ -363,3 +363,20 @@ TEST(Battle, AllWavesAreFinishedOnceTheWaveIsBeatenAndEveryMonsterBaseHasSentIts
 
 } // namespace
 } // namespace pell::ruk
+
+namespace pell::ruk {
+namespace {
+
+TEST(Battle, StaysLoadingWhenTheLevelHasNoTemplate) {
+    const BattleScene scene;
+    Battle& battle = *scene.battle;
+    battle.SetPause(true);
+    battle.StartBattle(9, nullptr, nullptr);
+    EXPECT_EQ(battle.BattleState(), BattleState::kLoading);
+    EXPECT_FALSE(battle.LevelInfo());
+    EXPECT_TRUE(battle.Pause());
+    EXPECT_EQ(battle.LevelId(), 9);
+}
+
+} // namespace
+} // namespace pell::ruk

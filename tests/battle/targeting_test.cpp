@@ -1,6 +1,7 @@
 #include "battle/area_util.h"
 #include "battle/battle_scene.h"
 #include "battle/combat_world.h"
+#include "battle/random_factory.h"
 #include "battle/systems/targeting_systems.h"
 #include "support/frames.h"
 
@@ -133,6 +134,30 @@ TEST(PlayerLayout, ThePlayersOfAClearedAreaGatherAtItsCentreOnlyWhileTheBattleRu
     combat.world.Update(kDt);
     EXPECT_EQ(combat.Get<TargetPosition>(cleared).value, utils::AreaUtil::GetAreaCenterPos(1) * 2.0F / 3.0F);
     EXPECT_EQ(combat.Get<TargetPosition>(fighting).value, Vector3(1, 2, 3));
+}
+
+TEST(RandomHate, ARoamerMovesToTheOnlyAreaThatMonstersAttackAndDrawsBetweenTwo) {
+    Testing::CombatWorld<RandomHateSystem> combat;
+    RandomFactory::SetSeed(9);
+    const auto roamer = [&](int first, int second, float clock) {
+        return combat.world.CreateEntity(RandomArea{first, second}, Weapon{1, clock, 0.3F, 0.6F, 0.4F, 1},
+                                         SoldierArray{0});
+    };
+    const Entity toFirst = roamer(1, 4, 0);
+    const Entity toSecond = roamer(4, 1, 0);
+    const Entity striking = roamer(1, 4, 0.5F);
+    const Entity stays = roamer(4, 5, 0);
+    const Entity draws = roamer(1, 3, 0);
+    combat.world.CreateEntity(SoldierArray{11}, HitReceiver{});
+    combat.world.CreateEntity(SoldierArray{13}, HitReceiver{});
+    combat.world.Update(kDt);
+    EXPECT_EQ(combat.world.GetShared<SoldierArray>(toFirst).value, 1);
+    EXPECT_EQ(combat.world.GetShared<SoldierArray>(toSecond).value, 1);
+    EXPECT_EQ(combat.world.GetShared<SoldierArray>(striking).value, 0);
+    EXPECT_EQ(combat.world.GetShared<SoldierArray>(stays).value, 0);
+    RandomFactory::SetSeed(9);
+    const int drawn = RandomFactory::NextInt(0, 2) == 0 ? 1 : 3;
+    EXPECT_EQ(combat.world.GetShared<SoldierArray>(draws).value, drawn);
 }
 
 } // namespace

@@ -47,6 +47,28 @@ constexpr std::string_view kMonster = R"({
                    {"type": "SoldierCompomentAuthoring", "team": 1}]
 })";
 
+/// Two monster bases beside one road: the first sends at once, the second after 10 seconds.
+constexpr std::string_view kTwoBases = R"({
+    "name": "Level1",
+    "components": [{
+        "type": "LevelInfo", "level": 1, "randomSeed": 5, "monsterRandomWave": false,
+        "baseInfos": ["#Bases/PlayerBase", "#Bases/Road", "#Bases/First", "#Bases/Second"],
+        "levelWaveInfos": [{"waveDelayTime": 1}]
+    }],
+    "children": [{"name": "Bases", "children": [
+        {"name": "PlayerBase", "components": [{"type": "PlayerBaseInfo", "position": [0, 0]}],
+         "children": [{"name": "Combs"}, {"name": "Obstacles"}]},
+        {"name": "Road", "position": [0, 0, 45], "components": [{"type": "BaseInfo", "position": [0, 1]}]},
+        {"name": "First", "position": [0, 0, 90],
+         "components": [{"type": "MonsterBaseInfo", "teamType": "kMonster", "position": [0, 2],
+                         "waveInfos": [{"soldierWaveInfos": [{"soldierType": "kLightCavalry", "count": 1}]}]}]},
+        {"name": "Second", "position": [40, 0, 90],
+         "components": [{"type": "MonsterBaseInfo", "teamType": "kMonster", "position": [1, 2],
+                         "waveInfos": [{"delayTime": 10,
+                                        "soldierWaveInfos": [{"soldierType": "kLightCavalry", "count": 1}]}]}]}
+    ]}]
+})";
+
 constexpr float kStep = 0.05F;
 constexpr int kMostFrames = 4000;
 
@@ -60,11 +82,11 @@ struct Outcome {
 /// A battle scene in the default world with every battle system, on `workers` job workers.
 class WholeBattle {
 public:
-    explicit WholeBattle(int workers) {
+    explicit WholeBattle(int workers, std::string_view level = kLevel) {
         RegisterBattleModelTypes();
         RegisterBattleSceneTypes();
         components::RegisterAuthoringTypes();
-        folder_.Write("Resources/Prefab/Battle/Levels/Level1.json", std::string(kLevel));
+        folder_.Write("Resources/Prefab/Battle/Levels/Level1.json", std::string(level));
         folder_.Write("Resources/Prefab/Battle/Soldier/BotLightCavalry-Red.json", std::string(kMonster));
         Tarn::Pack::WriteResourcesFolder(folder_ / "Resources", folder_ / "resources.bundle");
         Engine::Resources::Open(folder_ / "resources.bundle");
@@ -183,6 +205,23 @@ TEST(WholeBattle, ABattleStartedAgainAfterAQuitInMidSpawnPlaysOutAloneAndEndsThe
     const Outcome many = PlayAfterAQuitInMidSpawn(8);
     EXPECT_EQ(many.frames, alone.frames);
     EXPECT_EQ(many.digest, alone.digest);
+}
+
+TEST(WholeBattle, APassThatStartedABaseGivesTheBasesAfterItTheFramesStepOnceMoreWhenItGoesOn) {
+    WholeBattle scene(1, kTwoBases);
+    scene.Start();
+    const auto clockOf = [&](int base) {
+        return (*scene.battle->LevelInfo()->baseInfos[base].As<MonsterBaseInfo>()->waveInfos[0]).time;
+    };
+    // The battle runs from the end of the first frame; the second starts wave 0, and its pass starts the first base.
+    ::Testing::StepFrames(2, kStep);
+    EXPECT_EQ(clockOf(2), kStep);
+    EXPECT_EQ(clockOf(3), 0);
+    ::Testing::StepFrames(1, kStep);
+    EXPECT_EQ(clockOf(3), 2 * kStep) << "from this frame's pass and from the resumed one";
+    ::Testing::StepFrames(1, kStep);
+    EXPECT_EQ(clockOf(3), 3 * kStep);
+    EXPECT_EQ(clockOf(2), 3 * kStep);
 }
 
 } // namespace

@@ -111,7 +111,7 @@ constexpr CallbackKind kEngine = CallbackKind::Engine;
 // and packages that are not here; their names come with them.
 const CallbackRow kCallbackRows[] = {
     {1, kLanguage, "Std", "Action", kNow},
-    {2, kEngine, "Engine.Events", "(UI action)", kToCome},
+    {2, kEngine, "Engine.Events", "UIAction", kNow},
     {3, kLanguage, "Std", "Predicate_int", kNow},
     {4, kLanguage, "Std", "Action_int", kNow},
     {5, kLanguage, "Std", "Comparison_int", kNow},
@@ -131,9 +131,9 @@ const CallbackRow kCallbackRows[] = {
     {19, kEngine, "Engine.Events", "(UI action over an integer)", kToCome},
     {20, kEngine, "Engine.UI.InputField", "(validator)", kToCome},
     {21, kEngine, "Engine.Events", "(UI action over a text)", kToCome},
-    {22, kEngine, "Engine.Events", "(UI action over a boolean)", kToCome},
-    {23, kEngine, "Engine.Events", "(UI action over a float)", kToCome},
-    {24, kEngine, "Engine.Events", "(UI action over a vector)", kToCome},
+    {22, kEngine, "Engine.Events", "UIAction_bool", kNow},
+    {23, kEngine, "Engine.Events", "UIAction_float", kNow},
+    {24, kEngine, "Engine.Events", "UIAction_Engine_Vector2", kNow},
     {25, kEngine, "Engine.Canvas", "(pre-render callback)", kToCome},
     {26, kLanguage, "Std", "Func_Engine_UI_ILayoutElement_float", kToCome},
     {27, kEngine, "Engine.RectTransform", "(re-apply callback)", kToCome},

@@ -18,9 +18,11 @@ namespace Testing {
 struct ContentServer::State {
     struct Entry {
         std::shared_ptr<const std::string> bytes;
+        std::string path; ///< Of a file served from the disk.
         Fault fault = Fault::None;
         std::int64_t sent = 0;
         int requests = 0;
+        std::vector<std::int64_t> starts;
     };
 
     mutable std::mutex mutex;
@@ -55,7 +57,25 @@ void ContentServer::State::Serve(const httplib::Request& request, httplib::Respo
         return;
     }
     Entry& entry = found->second;
+    if (!entry.path.empty()) {
+        ++entry.requests;
+        entry.starts.push_back(request.ranges.size() == 1 && request.ranges[0].first > 0 ? request.ranges[0].first : 0);
+        const std::string path = entry.path;
+        const auto size = static_cast<std::size_t>(std::filesystem::file_size(path));
+        entry.sent += SentLength(request, static_cast<std::int64_t>(size));
+        auto file = std::make_shared<std::ifstream>(path, std::ios::binary);
+        response.set_content_provider(size, "application/octet-stream",
+                                      [file](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                          std::vector<char> block(std::min<std::size_t>(length, 1 << 20));
+                                          file->seekg(static_cast<std::streamoff>(offset));
+                                          file->read(block.data(), static_cast<std::streamsize>(block.size()));
+                                          sink.write(block.data(), static_cast<std::size_t>(file->gcount()));
+                                          return file->gcount() > 0;
+                                      });
+        return;
+    }
     ++entry.requests;
+    entry.starts.push_back(request.ranges.size() == 1 && request.ranges[0].first > 0 ? request.ranges[0].first : 0);
     const std::shared_ptr<const std::string> bytes = entry.bytes;
     const auto size = static_cast<std::int64_t>(bytes->size());
     switch (entry.fault) {
@@ -139,6 +159,11 @@ void ContentServer::Put(std::string_view name, std::string bytes) {
     state_->files[std::string(name)].bytes = std::make_shared<const std::string>(std::move(bytes));
 }
 
+void ContentServer::PutFile(std::string_view name, const std::string& path) {
+    const std::lock_guard lock(state_->mutex);
+    state_->files[std::string(name)].path = path;
+}
+
 void ContentServer::PutFolder(const std::string& folder) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
         if (!entry.is_regular_file()) continue;
@@ -163,6 +188,12 @@ std::int64_t ContentServer::BytesSent(std::string_view name) const {
     return found == state_->files.end() ? 0 : found->second.sent;
 }
 
+std::vector<std::int64_t> ContentServer::RangeStarts(std::string_view name) const {
+    const std::lock_guard lock(state_->mutex);
+    const auto found = state_->files.find(name);
+    return found == state_->files.end() ? std::vector<std::int64_t>() : found->second.starts;
+}
+
 int ContentServer::Requests(std::string_view name) const {
     const std::lock_guard lock(state_->mutex);
     const auto found = state_->files.find(name);
@@ -170,3 +201,9 @@ int ContentServer::Requests(std::string_view name) const {
 }
 
 } // namespace Testing
+
+// The system's server library is built without the thread sanitizer, which therefore cannot see its own ordering and
+// reports races between its threads. Only the test server runs that library.
+extern "C" const char* __tsan_default_suppressions() {
+    return "race:libcpp-httplib.so\ncalled_from_lib:libcpp-httplib.so\n";
+}

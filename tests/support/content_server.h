@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Testing {
 
@@ -37,6 +38,9 @@ public:
     /// Serves `bytes` under "/" + `name`.
     void Put(std::string_view name, std::string bytes);
 
+    /// Serves a file of the disk under "/" + `name`, read as it is sent.
+    void PutFile(std::string_view name, const std::string& path);
+
     /// Serves every file of a folder by its path in it.
     void PutFolder(const std::string& folder);
 
@@ -45,6 +49,9 @@ public:
     /// Body bytes sent for a file so far, and the requests for it.
     std::int64_t BytesSent(std::string_view name) const;
     int Requests(std::string_view name) const;
+
+    /// Where each request for a file asked to start, in the order of the requests; 0 without a range.
+    std::vector<std::int64_t> RangeStarts(std::string_view name) const;
 
 private:
     struct State;

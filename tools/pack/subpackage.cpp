@@ -40,56 +40,49 @@ const MemberType kText{Kind::String, {}, {}, 0};
 const MemberType kInt32{Kind::Primitive, Engine::Nrbf::PrimitiveType::Int32, {}, 0};
 const MemberType kInt64{Kind::Primitive, Engine::Nrbf::PrimitiveType::Int64, {}, 0};
 
-struct ChunkRecord {
-    std::string md5;
-    std::int64_t fileSize = 0;
-    ChunkCompression compression = ChunkCompression::None;
-};
-
-struct BundleRecord {
-    std::string md5;
-    std::int64_t size = 0;
-    std::string chunk;
-    std::int64_t from = 0;
-};
+using Framework::SubPackageBundleInfo;
+using Framework::Asset::SubPackageChunkInfo;
+using Framework::Asset::SubpackageInfo;
 
 /// Writes the table. Every object but the root is written in place, where it is referred to.
 class TableWriter {
 public:
     TableWriter() : library_(writer_.Library(kLibrary)) {}
 
-    Engine::Bytes Write(const std::vector<std::string>& sequence, const std::map<std::string, ChunkRecord>& chunks,
-                        const std::map<std::string, BundleRecord>& bundles) {
+    Engine::Bytes Write(const SubpackageInfo& info) {
         writer_.Class(1, {std::string(kInfoClass),
                           library_,
                           {{"BundleSequence", System(kTextList)},
                            {"ChunkInfoDic", System(kChunkDictionary)},
                            {"BundleInfoDic", System(kBundleDictionary)}}});
-        TextList(sequence);
-        Dictionary(kChunkDictionary, kChunkPair, kChunkClass, chunks, [&](const auto& name, const ChunkRecord& chunk) {
-            writer_.Class(writer_.NewId(), {std::string(kChunkClass),
-                                            library_,
-                                            {{"fileName", kText},
-                                             {"md5", kText},
-                                             {"fileSize", kInt64},
-                                             {"compressMethod", AssetClass(kMethodClass)}}});
-            writer_.String(writer_.NewId(), name);
-            writer_.String(writer_.NewId(), chunk.md5);
-            writer_.Int64(chunk.fileSize);
-            writer_.Class(writer_.NewId(), {std::string(kMethodClass), library_, {{"value__", kInt32}}});
-            writer_.Int32(static_cast<std::int32_t>(chunk.compression));
-        });
-        Dictionary(kBundleDictionary, kBundlePair, kBundleClass, bundles, [&](const auto&, const BundleRecord& bundle) {
-            writer_.Class(
-                writer_.NewId(),
-                {std::string(kBundleClass),
-                 library_,
-                 {{"BundleMd5", kText}, {"BundleSize", kInt64}, {"ChunkFile", kText}, {"ChunkFrom", kInt64}}});
-            writer_.String(writer_.NewId(), bundle.md5);
-            writer_.Int64(bundle.size);
-            writer_.String(writer_.NewId(), bundle.chunk);
-            writer_.Int64(bundle.from);
-        });
+        TextList(info.BundleSequence);
+        Dictionary(kChunkDictionary, kChunkPair, kChunkClass, info.ChunkInfoDic,
+                   [&](const auto&, const SubPackageChunkInfo& chunk) {
+                       writer_.Class(writer_.NewId(), {std::string(kChunkClass),
+                                                       library_,
+                                                       {{"fileName", kText},
+                                                        {"md5", kText},
+                                                        {"fileSize", kInt64},
+                                                        {"compressMethod", AssetClass(kMethodClass)}}});
+                       writer_.String(writer_.NewId(), chunk.fileName);
+                       writer_.String(writer_.NewId(), chunk.md5);
+                       writer_.Int64(chunk.fileSize);
+                       writer_.Class(writer_.NewId(), {std::string(kMethodClass), library_, {{"value__", kInt32}}});
+                       writer_.Int32(static_cast<std::int32_t>(chunk.compressMethod));
+                   });
+        Dictionary(
+            kBundleDictionary, kBundlePair, kBundleClass, info.BundleInfoDic,
+            [&](const auto&, const SubPackageBundleInfo& bundle) {
+                writer_.Class(
+                    writer_.NewId(),
+                    {std::string(kBundleClass),
+                     library_,
+                     {{"BundleMd5", kText}, {"BundleSize", kInt64}, {"ChunkFile", kText}, {"ChunkFrom", kInt64}}});
+                writer_.String(writer_.NewId(), bundle.BundleMd5);
+                writer_.Int64(bundle.BundleSize);
+                writer_.String(writer_.NewId(), bundle.ChunkFile);
+                writer_.Int64(bundle.ChunkFrom);
+            });
         return writer_.Finish();
     }
 
@@ -108,9 +101,9 @@ private:
         writer_.Int32(static_cast<std::int32_t>(items.size()));
     }
 
-    template <class Record, class WriteValue>
-    void Dictionary(std::string_view dictionary, std::string_view pair, std::string_view valueClass,
-                    const std::map<std::string, Record>& entries, WriteValue writeValue) {
+    template <class Map, class WriteValue>
+    void Dictionary(std::string_view dictionary, std::string_view pair, std::string_view valueClass, const Map& entries,
+                    WriteValue writeValue) {
         writer_.Class(writer_.NewId(), {std::string(dictionary),
                                         0,
                                         {{"Version", kInt32},
@@ -166,6 +159,10 @@ Engine::Bytes CompressLzmaAlone(Engine::ByteView bytes) {
     return out;
 }
 
+Engine::Bytes WriteSubpackageTable(const SubpackageInfo& info) {
+    return TableWriter().Write(info);
+}
+
 Subpackage BuildSubpackage(const std::vector<SubpackageBundle>& bundles, const std::vector<SubpackageChunk>& chunks) {
     std::map<std::string, const SubpackageBundle*> byName;
     std::vector<std::string> sequence;
@@ -178,8 +175,10 @@ Subpackage BuildSubpackage(const std::vector<SubpackageBundle>& bundles, const s
     }
 
     Subpackage subpackage;
-    std::map<std::string, ChunkRecord> chunkRecords;
-    std::map<std::string, BundleRecord> bundleRecords;
+    SubpackageInfo info;
+    info.BundleSequence = sequence;
+    auto& chunkRecords = info.ChunkInfoDic;
+    auto& bundleRecords = info.BundleInfoDic;
     for (const SubpackageChunk& chunk : chunks) {
         CheckName(chunk.fileName, "chunk");
         if (!chunk.fileName.ends_with(kChunkExtension) || chunkRecords.contains(chunk.fileName)) {
@@ -189,12 +188,13 @@ Subpackage BuildSubpackage(const std::vector<SubpackageBundle>& bundles, const s
         Engine::Bytes content;
         for (const std::string& name : chunk.bundles) {
             const auto found = byName.find(name);
-            if (found == byName.end())
+            if (found == byName.end()) {
                 throw Engine::ArgumentError("The chunk \"{}\" names no bundle \"{}\".", chunk.fileName, name);
+            }
             const Engine::Bytes& bytes = found->second->bytes;
             if (!bundleRecords
-                     .emplace(name, BundleRecord{Md5Text(bytes), static_cast<std::int64_t>(bytes.size()),
-                                                 chunk.fileName, static_cast<std::int64_t>(content.size())})
+                     .emplace(name, SubPackageBundleInfo{Md5Text(bytes), static_cast<std::int64_t>(bytes.size()),
+                                                         chunk.fileName, static_cast<std::int64_t>(content.size())})
                      .second) {
                 throw Engine::ArgumentError("The bundle \"{}\" lies in two chunks.", name);
             }
@@ -202,13 +202,14 @@ Subpackage BuildSubpackage(const std::vector<SubpackageBundle>& bundles, const s
         }
         Engine::Bytes file =
             chunk.compression == ChunkCompression::Lzma ? CompressLzmaAlone(content) : std::move(content);
-        chunkRecords[chunk.fileName] = {Md5Text(file), static_cast<std::int64_t>(file.size()), chunk.compression};
+        chunkRecords[chunk.fileName] = {chunk.fileName, Md5Text(file), static_cast<std::int64_t>(file.size()),
+                                        static_cast<Framework::Asset::BundleCompressMethod>(chunk.compression)};
         subpackage.chunks.push_back({chunk.fileName, std::move(file)});
     }
     for (const std::string& name : sequence) {
         if (!bundleRecords.contains(name)) throw Engine::ArgumentError("The bundle \"{}\" lies in no chunk.", name);
     }
-    subpackage.table = {std::string(kSubpackageTablePath), TableWriter().Write(sequence, chunkRecords, bundleRecords)};
+    subpackage.table = {std::string(kSubpackageTablePath), WriteSubpackageTable(info)};
     return subpackage;
 }
 

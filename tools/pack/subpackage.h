@@ -1,5 +1,6 @@
 #pragma once
 
+#include "asset/subpackage_bundle_info.h"
 #include "tools/pack/pack.h"
 
 #include <cstdint>
@@ -40,6 +41,9 @@ struct Subpackage {
 /// exactly one chunk. Throws `Engine::ArgumentError` for a name that is not a relative path inside a folder, a chunk
 /// name without the extension, a bundle in no chunk or in two, or a chunk that names an unknown bundle.
 Subpackage BuildSubpackage(const std::vector<SubpackageBundle>& bundles, const std::vector<SubpackageChunk>& chunks);
+
+/// The table's MS-NRBF stream for the records as they are given, unchecked.
+Engine::Bytes WriteSubpackageTable(const Framework::Asset::SubpackageInfo& info);
 
 /// Writes each chunk file into `folder`, made when missing, each replaced whole.
 void WriteChunks(const Subpackage& subpackage, const std::string& folder);

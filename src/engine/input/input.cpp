@@ -95,7 +95,8 @@ bool Begin(State& state, const Source& source, Vector2 position) {
     const bool endedNow = std::any_of(state.live.begin(), state.live.end(),
                                       [&](const LiveTouch& live) { return live.source == source && live.changed; });
     if (endedNow) return false;
-    LiveTouch live{{FreeId(state), position, position, {}, 0, TouchPhase::Began}, source, true};
+    const bool fromWheel = source.kind == Source::Kind::Pinch;
+    LiveTouch live{{FreeId(state), position, position, {}, 0, TouchPhase::Began, fromWheel}, source, true};
     state.live.push_back(live);
     return true;
 }

@@ -18,6 +18,7 @@ struct Touch {
     Vector2 delta{};
     float secondsSinceChange = 0; ///< Unscaled seconds since it last moved or began.
     TouchPhase phase = TouchPhase::Began;
+    bool fromWheel = false; ///< One of the two touches by which the wheel stands for a pinch.
 };
 
 /// The keys that the engine follows: only what ends or backs out of the game.

@@ -67,8 +67,10 @@ Value Downloader::Field(std::string_view name) const {
 }
 
 void Downloader::Start() {
-    if (running_) return;
+    // A run that has reported is as good as over: its thread only has to end.
+    if (running_ && !reported_) return;
     if (worker_.joinable()) worker_.join();
+    reported_ = false;
     abort_ = false;
     received_ = 0;
     topError_ = 0;
@@ -115,6 +117,7 @@ void Downloader::Run() {
     if (error >= 0) {
         topError_ = error;
         if (!abort_) {
+            reported_ = true;
             const Value result[] = {Value(error == kNone)};
             RunLogged([&] { arg_->Invoke("OnComplete", result); });
         }

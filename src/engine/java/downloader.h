@@ -57,6 +57,7 @@ private:
 
     std::atomic<bool> abort_ = false;
     std::atomic<bool> running_ = false;
+    std::atomic<bool> reported_ = false; ///< The run has called `OnComplete`.
     std::atomic<bool> speedLimited_ = false;
     std::atomic<int> retryCountLimit_;
     std::atomic<std::int64_t> received_ = 0;
