@@ -43,15 +43,16 @@ struct ClientRun {
     std::string out;
 };
 
-/// Runs the real tarn-client on the real sample package, with stdout and stderr together.
-ClientRun RunSample(const Testing::TempFolder& folder, const char* combs) {
+/// Runs the real tarn-client on the real sample package, with stdout and stderr together. `combs` is what the sample's
+/// script reads from TARN_SAMPLE_COMBS, when given.
+ClientRun RunSample(const Testing::TempFolder& folder, const char* combs, const char* jobs = "1") {
     const std::string program = Testing::BuildPath("tarn-client");
     const std::string package = Testing::BuildPath("sample.zip");
     const std::string data = folder / "data";
     const std::string frames = std::to_string(kMostFrames);
-    std::vector<const char*> argv = {program.c_str(), "--package",    package.c_str(), "--data-dir",
-                                     data.c_str(),    "--headless",   "--dt",          "0.0166667",
-                                     "--frames",      frames.c_str(), nullptr};
+    std::vector<const char*> argv = {program.c_str(), "--package", package.c_str(), "--data-dir", data.c_str(),
+                                     "--headless",    "--dt",      "0.0166667",     "--frames",   frames.c_str(),
+                                     "--jobs",        jobs,        nullptr};
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry) {
         if (!std::string_view(*entry).starts_with("TARN_SAMPLE_COMBS=")) environment.emplace_back(*entry);
@@ -76,12 +77,21 @@ ClientRun RunSample(const Testing::TempFolder& folder, const char* combs) {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, folder.Read("output")};
 }
 
+/// The line that the sample prints at the end of its battle.
+std::string OverLine(const std::string& out) {
+    const std::size_t start = out.find("battle over:");
+    return start == std::string::npos ? "" : out.substr(start, out.find('\n', start) - start);
+}
+
 TEST(SampleBattle, TheClientPlaysLevelOneToThePlayersWinAndWithOnlyTheCrystalTowerTheMonstersWin) {
     const Testing::TempFolder folder;
     const ClientRun played = RunSample(folder, nullptr);
     EXPECT_EQ(played.status, 0) << played.out;
     EXPECT_THAT(played.out, HasSubstr("battle over: level 1 winner 0 frames "));
     EXPECT_THAT(played.out, Not(HasSubstr("[error]")));
+    const Testing::TempFolder parallel;
+    const ClientRun many = RunSample(parallel, nullptr, "8");
+    EXPECT_EQ(OverLine(many.out), OverLine(played.out)) << "eight workers play the same battle";
 
     const Testing::TempFolder alone;
     const ClientRun lost = RunSample(alone, "crystal");
