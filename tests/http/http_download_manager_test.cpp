@@ -109,6 +109,8 @@ TEST_F(HttpDownloadManagerTest, AnUrgentRequestPushesARunningNormalTaskBackIntoT
     const std::string chunk(20000, 'x');
     server.Put("chunk", chunk);
     manager->DownloadUrgent({server.Url() + "/chunk"}, 100, "", folder / "bundle", Record(), 500, 599);
+    // The stalled transfer is released only once the urgent one is done, so it cannot finish before it is put back.
+    ASSERT_TRUE(Settle(1));
     server.SetFault("normal", Fault::None);
 
     ASSERT_TRUE(Settle(3));
