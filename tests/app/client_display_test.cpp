@@ -1,8 +1,15 @@
+#include "app/client.h"
 #include "engine/base/file.h"
 #include "engine/content/picture.h"
+#include "engine/render/camera.h"
+#include "engine/render/graphics.h"
+#include "engine/render/recording_device.h"
+#include "engine/render/render_texture.h"
+#include "engine/scene/scene_object.h"
 #include "tools/pack/pack.h"
 
 #include "client_process.h"
+#include "window_close.h"
 
 #include <gmock/gmock.h>
 
@@ -167,6 +174,43 @@ TEST_F(ClientDisplayRun, SaysClearlyThatThereIsNoOpenGlWhereTheRunNeedsIt) {
     }
 }
 
+/// Where the frames drew, and the screen's size.
+struct Drawing {
+    std::vector<std::string> targets;
+    Engine::Vector2Int screen{};
+};
+
+/// Writes down, once a frame, what the frame before it did. The run's end destroys it, not what it wrote.
+struct DrawingWitness : Engine::SceneComponent {
+    void OnUpdate() override {
+        auto& device = dynamic_cast<Engine::RecordingDevice&>(Engine::Graphics::GetDevice());
+        for (const Engine::RecordingDevice::Command& command : device.LastFrame()) {
+            if (command.kind == Engine::RecordingDevice::Command::Kind::SetTarget) {
+                drawing->targets.push_back(command.target);
+            }
+        }
+        drawing->screen = Engine::Graphics::ScreenSize();
+    }
+    Drawing* drawing = nullptr;
+};
+
+TEST_F(ClientDisplayRun, AHeadlessRunWithoutScreenshotDrawsOnlyIntoTexturesOnAScreenOfTheSizeAsked) {
+    const Engine::Ref<Engine::SceneObject> cameras = Engine::SceneObject::New("cameras");
+    cameras->AddComponent<Engine::Camera>();
+    const Engine::Ref<Engine::Camera> intoTexture = cameras->AddComponent<Engine::Camera>();
+    intoTexture->target = Engine::Make<Engine::RenderTexture>(32, 32);
+    intoTexture->target->SetName("kept");
+    Drawing drawing;
+    cameras->AddComponent<DrawingWitness>()->drawing = &drawing;
+
+    const std::vector<std::string> arguments = Arguments("", {"--headless", "--frames", "4", "--size", "640x360"});
+    std::vector<const char*> argv = {"tarn-client"};
+    for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+    ASSERT_EQ(RunClient(static_cast<int>(argv.size()), argv.data()), 0);
+    EXPECT_THAT(drawing.targets, testing::ElementsAre("kept", "kept", "kept"));
+    EXPECT_EQ(drawing.screen, Engine::Vector2Int(640, 360));
+}
+
 using ClientDisplayWindow = ClientDisplayRun;
 
 TEST_F(ClientDisplayWindow, ShowsTheGameInAWindowWhoseClicksItSeesAndPlaysOnWithoutSound) {
@@ -183,11 +227,10 @@ TEST_F(ClientDisplayWindow, ShowsTheGameInAWindowWhoseClicksItSeesAndPlaysOnWith
             Arguments(CameraScript(1, 0, 0), {"--size", "320x240", "--frames", "1200", "--screenshot"});
         arguments.push_back(folder_ / "window.png");
         ClientProcess client(folder_, arguments, environment);
-        // 40 points from the left and 30 from the top of the window, once it shows.
-        const std::string click = fmt::format(
-            "timeout 30 xdotool search --sync --all --onlyvisible --pid {} --name "
-            "'^Tarn$' mousemove --window %1 40 30 click 1",
-            client.Pid());
+        const unsigned long window = WaitForWindow(client.Pid(), "Tarn");
+        ASSERT_NE(window, 0U) << client.Wait().err;
+        // 40 points from the left and 30 from the top.
+        const std::string click = fmt::format("xdotool mousemove --window {} 40 30 click 1", window);
         ASSERT_EQ(std::system(click.c_str()), 0);
         const Outcome outcome = client.Wait();
         EXPECT_EQ(outcome.status, 0) << outcome.err;
@@ -200,6 +243,19 @@ TEST_F(ClientDisplayWindow, ShowsTheGameInAWindowWhoseClicksItSeesAndPlaysOnWith
             EXPECT_THAT(outcome.err, HasSubstr("[warning] No sound device opens: the game plays on without sound."));
         }
     }
+}
+
+TEST_F(ClientDisplayWindow, AWindowThatItsUserClosesEndsTheRunWithZeroAfterTheQuitEvent) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    const std::string script = "function LuaGameAppQuit() print('quit at frame ' .. Engine.Time.frameCount) end";
+    ClientProcess client(folder_, Arguments(script, {"--size", "200x100", "--frames", "6000"}));
+    const unsigned long window = WaitForWindow(client.Pid(), "Tarn");
+    ASSERT_NE(window, 0U) << client.Wait().err;
+    ASSERT_TRUE(AskWindowToClose(window));
+    const Outcome outcome = client.Wait();
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_THAT(outcome.out, testing::MatchesRegex("quit at frame [0-9]+\n"));
+    EXPECT_THAT(outcome.out, Not(HasSubstr("6000")));
 }
 
 } // namespace
