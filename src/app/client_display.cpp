@@ -32,7 +32,9 @@ std::unique_ptr<Engine::Desktop> OpenDesktop(const Engine::Desktop::Options& des
 ClientDisplay::ClientDisplay(const ClientOptions& options) : screenshotPath_(options.screenshot) {
     const Engine::Vector2Int size = SizeOf(options);
     if (!options.headless) {
-        desktop_ = OpenDesktop({.title = kTitle, .size = size}, "With --headless the game runs without a window");
+        // Frames of a fixed length run as fast as they can, so they do not wait for the display's refresh.
+        desktop_ = OpenDesktop({.title = kTitle, .size = size, .vsync = !options.dt},
+                               "With --headless the game runs without a window");
         Engine::OpenSound();
     } else if (screenshotPath_) {
         desktop_ = OpenDesktop({.title = kTitle, .size = size, .offscreen = true},
