@@ -1,10 +1,10 @@
 #include "app/client.h"
-#include "engine/base/file.h"
 #include "engine/content/picture.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
 #include "engine/render/recording_device.h"
 #include "engine/render/render_texture.h"
+#include "engine/scene/application.h"
 #include "engine/scene/scene_object.h"
 #include "tools/pack/pack.h"
 
@@ -174,6 +174,19 @@ TEST_F(ClientDisplayRun, SaysClearlyThatThereIsNoOpenGlWhereTheRunNeedsIt) {
     }
 }
 
+int RunInProcess(const std::vector<std::string>& arguments) {
+    std::vector<const char*> argv = {"tarn-client"};
+    for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+    return RunClient(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST_F(ClientDisplayPixels, TellsTheGameWhereTheScreenshotGoes) {
+    const std::string shot = folder_ / "shot.png";
+    ASSERT_EQ(RunInProcess(Arguments("", {"--headless", "--frames", "1", "--size", "80x60", "--screenshot", shot})), 0);
+    EXPECT_EQ(Engine::Application::Current().screenshotPath, shot);
+    EXPECT_EQ(Picture("shot.png").width, 80);
+}
+
 /// Where the frames drew, and the screen's size.
 struct Drawing {
     std::vector<std::string> targets;
@@ -203,10 +216,7 @@ TEST_F(ClientDisplayRun, AHeadlessRunWithoutScreenshotDrawsOnlyIntoTexturesOnASc
     Drawing drawing;
     cameras->AddComponent<DrawingWitness>()->drawing = &drawing;
 
-    const std::vector<std::string> arguments = Arguments("", {"--headless", "--frames", "4", "--size", "640x360"});
-    std::vector<const char*> argv = {"tarn-client"};
-    for (const std::string& argument : arguments) argv.push_back(argument.c_str());
-    ASSERT_EQ(RunClient(static_cast<int>(argv.size()), argv.data()), 0);
+    ASSERT_EQ(RunInProcess(Arguments("", {"--headless", "--frames", "4", "--size", "640x360"})), 0);
     EXPECT_THAT(drawing.targets, testing::ElementsAre("kept", "kept", "kept"));
     EXPECT_EQ(drawing.screen, Engine::Vector2Int(640, 360));
 }
