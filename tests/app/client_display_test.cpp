@@ -142,8 +142,9 @@ TEST_F(ClientDisplayRun, SaysClearlyThatThereIsNoOpenGlWhereTheRunNeedsIt) {
     // No display, a video driver without OpenGL, and an OpenGL library that cannot be loaded.
     const ClientProcess::Environment noDisplay = {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}};
     const ClientProcess::Environment noVideo = {{"SDL_VIDEODRIVER", "dummy"}};
-    const ClientProcess::Environment noLibrary = {{"SDL_VIDEO_EGL_DRIVER", "/no/such/libEGL.so"},
-                                                  {"SDL_VIDEO_GL_DRIVER", "/no/such/libGL.so"}};
+    const ClientProcess::Environment noLibrary = {{"SDL_OPENGL_LIBRARY", "/no/such/libGL.so"},
+                                                  {"SDL_VIDEO_EGL_DRIVER", "/no/such/libEGL.so"},
+                                                  {"SDL_VIDEO_GL_DRIVER", "/no/such/libGLESv2.so"}};
     const std::string script = "print('the game ran')";
     const struct {
         std::vector<std::string> arguments;
