@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string_view>
 #include <utility>
 
@@ -21,12 +22,20 @@ ClientProcess::ClientProcess(const Testing::TempFolder& folder, const std::vecto
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
 
+    // What the system's libraries leak is theirs to answer for.
+    Environment all = changes;
+    if (!all.contains("LSAN_OPTIONS")) {
+        const char* given = std::getenv("LSAN_OPTIONS");
+        all["LSAN_OPTIONS"] = std::string(given ? given : "") + (given && *given ? ":" : "") +
+                              "suppressions=" + Testing::SourcePath("tests/app/system_leaks.supp");
+    }
+
     std::vector<std::string> variables;
     for (char** each = environ; *each; ++each) {
         const std::string_view variable = *each;
-        if (!changes.contains(std::string(variable.substr(0, variable.find('='))))) variables.emplace_back(variable);
+        if (!all.contains(std::string(variable.substr(0, variable.find('='))))) variables.emplace_back(variable);
     }
-    for (const auto& [name, value] : changes) {
+    for (const auto& [name, value] : all) {
         if (value) variables.push_back(name + "=" + *value);
     }
     std::vector<char*> envp;

@@ -19,7 +19,8 @@ struct Outcome {
 };
 
 /// The real tarn-client of the build, running as a child process whose standard output and error go to files of a
-/// folder. Its environment is the test's, with the changes given: a name set to a value, or to nothing to remove it.
+/// folder. Its environment is the test's, with the changes given: a name set to a value, or to nothing to remove it;
+/// the leak checker of a sanitized build leaves the system's libraries alone.
 /// Waited for, or killed, when this goes.
 class ClientProcess {
 public:
