@@ -5,10 +5,19 @@
 #include "app/script_api.h"
 #include "asset/asset_bundle_utils.h"
 #include "asset/asset_manager.h"
+#include "battle/comb.h"
+#include "battle/components/authoring_types.h"
+#include "battle/level_info.h"
+#include "battle/settings.h"
+#include "battle/systems/battle_systems.h"
 #include "core/filesystem/file_system_launcher.h"
+#include "core/filesystem/inner_package.h"
 #include "core/filesystem/outer_package.h"
 #include "core/tarn_framework.h"
 #include "engine/base/log.h"
+#include "engine/content/resources.h"
+#include "engine/ecs/jobs.h"
+#include "engine/ecs/world.h"
 #include "engine/scene/application.h"
 #include "engine/scene/scene_object.h"
 #include "lua/data_base_utils.h"
@@ -28,6 +37,28 @@ void SetUpCrashReport() {
 void RegisterBundleRetainList() {
     Tarn::Core::FileSystem::OuterPackage::RegistDeleteRedundantFileFunc(
         &Tarn::Framework::Asset::AssetBundleUtils::GetCachedBundleRetainList);
+}
+
+/// Opens the resources folder that the package holds, when it holds one.
+void OpenResourcesFolder() {
+    namespace InnerPackage = Tarn::Core::FileSystem::InnerPackage;
+    if (!InnerPackage::ExistsFile(Engine::Resources::kPackageFile)) return;
+    const InnerPackage::FileLocation location =
+        InnerPackage::TryGetFileEntry(InnerPackage::GetABReadRealPath(Engine::Resources::kPackageFile));
+    Engine::Resources::Open(location.filePath, location.offset);
+}
+
+/// The battle's types, its settings from the resources folder, the job workers, and the default world with every
+/// battle system, before any script can start a battle.
+void SetUpBattle() {
+    pell::ruk::RegisterBattleModelTypes();
+    pell::ruk::RegisterBattleSceneTypes();
+    pell::ruk::components::RegisterAuthoringTypes();
+    pell::ruk::Setting::SetSource(
+        [](std::string_view path, const Engine::Type& type) { return Engine::Resources::Load(path, &type); });
+    if (const int jobs = Engine::Application::Current().jobs; jobs > 0) Engine::Jobs::SetWorkerCount(jobs);
+    pell::ruk::systems::RegisterBattleSystems();
+    if (!Engine::World::Default()) Engine::World::CreateDefault();
 }
 
 } // namespace
@@ -53,6 +84,8 @@ void StartGame::RunStartUpSequence() {
     DataBaseUtils::InitConfigDB();
     Tarn::Framework::TarnFramework::AddLauncher(std::make_unique<Tarn::Core::FileSystem::FileSystemLauncher>());
     Tarn::Framework::TarnFramework::Start();
+    OpenResourcesFolder();
+    SetUpBattle();
     Tarn::Framework::Asset::AssetManager::Init();
     LuaScriptMgr::Instance().Init(Tarn::App::ClientScriptApi());
     DataBaseUtils::AddFrameworkLuaSearch();

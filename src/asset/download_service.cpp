@@ -215,6 +215,10 @@ void DownloadService::Pause() {
 
 void DownloadService::RetryDownload() {
     InitVariable();
+    // A chunk that the worker gave up on is fetched anew.
+    if (_chunkSplitTaskQueue) {
+        for (const std::string& chunk : _chunkSplitTaskQueue->TakeGivenUp()) AddChunkDownload(chunk);
+    }
     _state = SubpackageState::Downloading;
     DownloadManager().Start();
     _lastCompletedSizeQueue.assign(kSpeedWindow, Transferred());
@@ -285,6 +289,23 @@ void DownloadService::InitDownloadList() {
 std::int64_t DownloadService::GetDownloadedUnitSize() const {
     if (_downloadSequence.empty()) return 0;
     std::int64_t size = 0;
+    // A chunk of one bundle is fetched into the bundle's folder, and its partial file lies there.
+    const auto& chunk2Bundles = _bundleInfoContainer.Chunk2Bundles();
+    for (const std::string& chunk : _downloadSequence) {
+        const auto found = chunk2Bundles.find(chunk);
+        if (found == chunk2Bundles.end() || found->second.size() != 1) continue;
+        const fs::path bundle = _outerPaths.at(found->second.front());
+        for (const std::string& path : ListFiles(bundle.parent_path().string(), false)) {
+            std::string owner;
+            if (!path.ends_with(".temp") || !HttpDownloader::TryGetFileNameWithoutExtensionFromTempFile(path, owner) ||
+                owner != bundle.filename().string()) {
+                continue;
+            }
+            std::error_code error;
+            const auto bytes = fs::file_size(path, error);
+            if (!error) size += static_cast<std::int64_t>(bytes);
+        }
+    }
     for (const std::string& path : ListFiles(GetTempChunkPath(""), false)) {
         std::string chunk;
         if (!path.ends_with(".temp") || !HttpDownloader::TryGetFileNameWithoutExtensionFromTempFile(path, chunk)) {
@@ -292,7 +313,8 @@ std::int64_t DownloadService::GetDownloadedUnitSize() const {
         }
         if (std::find(_downloadSequence.begin(), _downloadSequence.end(), chunk) == _downloadSequence.end()) continue;
         std::error_code error;
-        size += static_cast<std::int64_t>(fs::file_size(path, error));
+        const auto bytes = fs::file_size(path, error);
+        if (!error) size += static_cast<std::int64_t>(bytes);
     }
     return size;
 }
@@ -307,29 +329,30 @@ std::vector<std::string> DownloadService::RemoteUrls(const std::string& fileName
 }
 
 void DownloadService::AddDownloadTask() {
-    const auto& chunk2Bundles = _bundleInfoContainer.Chunk2Bundles();
-    for (const std::string& chunkName : _downloadSequence) {
-        const SubPackageChunkInfo* chunk = _bundleInfoContainer.TryGetChunkInfo(chunkName);
-        if (!chunk) {
-            Engine::Log::Error("Can't get info of chunk \"{}\".", chunkName);
-            continue;
-        }
-        // A chunk of one bundle that is the bundle itself lands as the bundle's file and is never split.
-        std::string destination = GetTempChunkPath(chunkName);
-        bool oneBundle = false;
-        if (const auto found = chunk2Bundles.find(chunkName);
-            found != chunk2Bundles.end() && found->second.size() == 1) {
-            const SubPackageBundleInfo* bundle = _bundleInfoContainer.TryGetBundleInfo(found->second.front());
-            if (chunk->compressMethod == BundleCompressMethod::None || (bundle && bundle->BundleMd5 == chunk->md5)) {
-                destination = _outerPaths.at(found->second.front());
-                oneBundle = true;
-            }
-        }
-        DownloadManager().Download(RemoteUrls(chunkName), chunk->fileSize, chunk->md5, destination,
-                                   [this, chunkName, oneBundle](std::string, ErrorType error) {
-                                       return OnDownloadComplete(chunkName, oneBundle, error);
-                                   });
+    for (const std::string& chunkName : _downloadSequence) AddChunkDownload(chunkName);
+}
+
+void DownloadService::AddChunkDownload(const std::string& chunkName) {
+    const SubPackageChunkInfo* chunk = _bundleInfoContainer.TryGetChunkInfo(chunkName);
+    if (!chunk) {
+        Engine::Log::Error("Can't get info of chunk \"{}\".", chunkName);
+        return;
     }
+    // A chunk of one bundle that is the bundle itself lands as the bundle's file and is never split.
+    const auto& chunk2Bundles = _bundleInfoContainer.Chunk2Bundles();
+    std::string destination = GetTempChunkPath(chunkName);
+    bool oneBundle = false;
+    if (const auto found = chunk2Bundles.find(chunkName); found != chunk2Bundles.end() && found->second.size() == 1) {
+        const SubPackageBundleInfo* bundle = _bundleInfoContainer.TryGetBundleInfo(found->second.front());
+        if (chunk->compressMethod == BundleCompressMethod::None || (bundle && bundle->BundleMd5 == chunk->md5)) {
+            destination = _outerPaths.at(found->second.front());
+            oneBundle = true;
+        }
+    }
+    DownloadManager().Download(RemoteUrls(chunkName), chunk->fileSize, chunk->md5, destination,
+                               [this, chunkName, oneBundle](std::string, ErrorType error) {
+                                   return OnDownloadComplete(chunkName, oneBundle, error);
+                               });
 }
 
 void DownloadService::AddLocalChunkSplitTask() {
@@ -414,7 +437,7 @@ void DownloadService::UpdateSplitAvgSpeed(bool background) {
 }
 
 void DownloadService::FinishDownload() {
-    _downloadTotal = _totalSize;
+    if (_totalSize >= 0) _downloadTotal = _totalSize;
     Report(_totalSize, _totalSize, _state.load(), SubpackageError::None);
     _lastCompletedSizeQueue.assign(kSpeedWindow, 0);
     _bgLastCompletedSize = 0;
@@ -475,8 +498,7 @@ void DownloadService::Finish(bool success) {
         return;
     }
 
-    std::int64_t total = _totalSize;
-    if (total < 0) total = std::max<std::int64_t>(_downloadTotal, 1);
+    const std::int64_t total = _totalSize < 0 ? std::max<std::int64_t>(_downloadTotal, 1) : _totalSize.load();
     const std::vector<std::string> missing = MissingBundles();
     Core::TarnCore::Instance()->UnRegisterUpdate(_updateCallback);
     _updateRegistered = false;

@@ -69,11 +69,14 @@ private:
     struct SplitQueue {
         std::mutex mutex;
         std::deque<std::pair<std::string, int>> items;
+        std::vector<std::string> givenUp; ///< Chunks that failed too often and were deleted, to be fetched anew.
 
         void Push(std::string name, int failures = 0);
         bool TryTake(std::pair<std::string, int>& item);
         std::vector<std::string> Snapshot();
         bool Empty();
+        void GiveUp(std::string name);
+        std::vector<std::string> TakeGivenUp();
     };
 
     // The run, on the main thread.
@@ -83,6 +86,7 @@ private:
     std::vector<std::string> GetDownloadedChunk() const;
     std::int64_t GetDownloadedUnitSize() const;
     void AddDownloadTask();
+    void AddChunkDownload(const std::string& chunkName);
     void AddLocalChunkSplitTask();
     void _Update();
     void UpdateDownloadingInfo();

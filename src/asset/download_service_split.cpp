@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <utility>
 
 namespace Tarn::Framework::Asset {
 namespace {
@@ -49,6 +50,16 @@ std::vector<std::string> DownloadService::SplitQueue::Snapshot() {
 bool DownloadService::SplitQueue::Empty() {
     const std::lock_guard lock(mutex);
     return items.empty();
+}
+
+void DownloadService::SplitQueue::GiveUp(std::string name) {
+    const std::lock_guard lock(mutex);
+    givenUp.push_back(std::move(name));
+}
+
+std::vector<std::string> DownloadService::SplitQueue::TakeGivenUp() {
+    const std::lock_guard lock(mutex);
+    return std::exchange(givenUp, {});
 }
 
 bool DownloadService::ShouldStop() const {
@@ -117,6 +128,7 @@ bool DownloadService::SplitFailed(SplitQueue& queue, const std::string& chunkNam
         std::error_code ignored;
         fs::remove(GetTempChunkPath(chunkName), ignored);
         fs::remove(GetTempChunkPath(chunkName + std::string(kTempChunkExtension)), ignored);
+        queue.GiveUp(chunkName);
     }
     // The state goes first: the main thread waits while the error is still none.
     _state = SubpackageState::SplitingError;
@@ -207,6 +219,11 @@ void DownloadService::SplitChunk(const std::string& chunkTempFileName) {
                 Engine::File out(tempPath, Engine::File::Mode::Create);
                 std::int64_t copied = 0;
                 while (copied < bundle->BundleSize) {
+                    if (ShouldStop()) {
+                        out.SetLength(0);
+                        Core::FileUtil::DeleteFile(tempPath);
+                        throw Engine::Error("The split stopped at quit.");
+                    }
                     const auto want = static_cast<std::size_t>(
                         std::min<std::int64_t>(bundle->BundleSize - copied, static_cast<std::int64_t>(buffer.size())));
                     const std::size_t read = chunk.ReadAt(bundle->ChunkFrom + copied, std::span(buffer.data(), want));

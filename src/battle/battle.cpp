@@ -15,6 +15,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace pell::ruk {
 
@@ -244,7 +246,13 @@ void Battle::GameOver(int winTeam) {
 }
 
 void Battle::ChangeEnergy(int energy) {
-    (*levelInfo_).energy += energy;
+    ruk::LevelInfo& level = *levelInfo_;
+    // A change that leaves the range of the energy is refused, and the energy stays as it was.
+    const std::int64_t changed = std::int64_t{level.energy} + energy;
+    if (changed < std::numeric_limits<int>::min() || changed > std::numeric_limits<int>::max()) {
+        throw Engine::ArgumentError("The energy {} cannot change by {}", level.energy, energy);
+    }
+    level.energy = static_cast<int>(changed);
     energyDirty = true;
 }
 

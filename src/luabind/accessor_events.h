@@ -2,9 +2,10 @@
 
 #include "engine/script/events.h"
 
-// Events that native code offers through an add and a remove function rather than as an `Event` member. Scripts join
-// and leave them as any event: `C.Ev = C.Ev + f`, `C.Ev = C.Ev - f`. Each read gives a new token that carries no
-// subscriber; writing anything but a token made from one fails as an event member does.
+// Events that native code offers through functions rather than as an `Event` member: an add and a remove function, or
+// an accessor that returns the event. Scripts join and leave them as any event: `C.Ev = C.Ev + f`,
+// `C.Ev = C.Ev - f`. Each read gives a new token that carries no subscriber; writing anything but a token made from
+// one fails as an event member does.
 
 namespace Tarn::LuaBind {
 
@@ -45,7 +46,52 @@ int WriteAccessorEvent(lua_State* state) {
     });
 }
 
+template <class T, class... A>
+struct MemberEvent {
+    Engine::Event<A...>& (T::*accessor)();
+    const Engine::Script::ClassInfo* self;
+    std::string name;
+    std::string misuse;
+};
+
+template <class T, class... A>
+int ReadMemberEvent(lua_State* state) {
+    return Engine::Script::Guarded(state, [state] {
+        namespace Script = Engine::Script::Detail;
+        const auto& event = Script::Held<MemberEvent<T, A...>>(state, 1);
+        Script::ReadVariableInstance(state, *event.self, event.name);
+        Script::PushValue(state, Script::EventTokenClass<A...>(state), Script::EventToken<A...>{});
+        return 1;
+    });
+}
+
+template <class T, class... A>
+int WriteMemberEvent(lua_State* state) {
+    return Engine::Script::Guarded(state, [state] {
+        namespace Script = Engine::Script::Detail;
+        const auto& event = Script::Held<MemberEvent<T, A...>>(state, 1);
+        T& instance = *static_cast<T*>(Script::ReadVariableInstance(state, *event.self, event.name));
+        Script::ApplyToken(state, (instance.*event.accessor)(), event.misuse);
+        return 0;
+    });
+}
+
 } // namespace Detail
+
+/// Adds an event of each instance, reached through an accessor that returns it.
+template <class T, class... A>
+void AddEvent(lua_State* state, const Engine::Script::ClassBuilder<T>& builder, std::string_view name,
+              Engine::Event<A...>& (T::*accessor)()) {
+    namespace Script = Engine::Script::Detail;
+    const Engine::Script::ClassInfo& info = builder.Info();
+    const Detail::MemberEvent<T, A...> event{accessor, &info, std::string(name), Script::EventMisuse(info, name)};
+    Script::NewHeld(state, event);
+    lua_pushcclosure(state, Detail::ReadMemberEvent<T, A...>, 1);
+    Script::SetInTable(state, info.getters, name);
+    Script::NewHeld(state, event);
+    lua_pushcclosure(state, Detail::WriteMemberEvent<T, A...>, 1);
+    Script::SetInTable(state, info.setters, name);
+}
 
 /// Adds a static event of a class or library, reached through `add` and `remove`.
 template <class T, class... A>

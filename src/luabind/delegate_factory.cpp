@@ -23,6 +23,7 @@ namespace {
 
 using Engine::Ref;
 using Engine::Value;
+using Engine::Vector2;
 using Engine::Vector3;
 using ObjectRef = Engine::Ref<Engine::Object>;
 using Engine::Script::Stack;
@@ -58,6 +59,7 @@ constexpr CallbackType Row(int row, CallbackKind kind, std::string_view module, 
 
 constexpr CallbackKind kLanguage = CallbackKind::Language;
 constexpr std::string_view kStd = "Std";
+constexpr std::string_view kEvents = "Engine.Events";
 
 using ByteBuffer = Framework::Network::Lua::ByteBuffer;
 using Framework::Asset::IAssetRef;
@@ -68,8 +70,7 @@ using Framework::Asset::SubpackageState;
 // takes its place here, in this order, when they come.
 const std::vector<CallbackType>& Table() {
     static const std::vector<CallbackType> table = {
-        Row<void()>(1, kLanguage, kStd, "Action"),
-        // 2: the engine UI's action without arguments, with the engine's UI.
+        Row<void()>(1, kLanguage, kStd, "Action"), Row<void()>(2, CallbackKind::Engine, kEvents, "UIAction"),
         Row<bool(int)>(3, kLanguage, kStd, "Predicate_int"), Row<void(int)>(4, kLanguage, kStd, "Action_int"),
         Row<int(int, int)>(5, kLanguage, kStd, "Comparison_int"), Row<int(int)>(6, kLanguage, kStd, "Func_int_int"),
         Row<void(std::string, ObjectRef, Value)>(7, kLanguage, kStd, "Action_string_Engine_Object_object"),
@@ -80,9 +81,13 @@ const std::vector<CallbackType>& Table() {
         // 15 and 16: the engine's audio-clip reader and position callbacks, with audio clips.
         Row<void(Ref<Engine::LoadOperation>)>(17, kLanguage, kStd, "Action_Engine_LoadOperation"),
         Row<Engine::List<std::string>()>(18, kLanguage, kStd, "Func_Std_Collections_Generic_List_string"),
-        // 19 to 25: the engine UI's actions over an integer, a text, a boolean, a float and a 2-component vector,
-        // its input-field validator and its canvas pre-render callback; 26: a function from a layout element to a
-        // float; 27: the rectangle-transform re-apply callback. With the engine's UI.
+        // 19 to 21: the engine UI's action over an integer, its input-field validator and its action over a text,
+        // with the engine UI's drop-downs and input fields.
+        Row<void(bool)>(22, CallbackKind::Engine, kEvents, "UIAction_bool"),
+        Row<void(float)>(23, CallbackKind::Engine, kEvents, "UIAction_float"),
+        Row<void(Vector2)>(24, CallbackKind::Engine, kEvents, "UIAction_Engine_Vector2"),
+        // 25: the canvas pre-render callback; 26: a function from a layout element to a float; 27: the
+        // rectangle-transform re-apply callback. With the engine UI's services that call them.
         Row<void(std::string)>(28, CallbackKind::Own, "Tarn.Framework.Asset.AssetManager", "LoadAssetHandler"),
         Row<void(ObjectRef, Value)>(29, kLanguage, kStd, "Action_Engine_Object_object"),
         Row<void(std::shared_ptr<IAssetRef>, Value)>(30, kLanguage, kStd,
@@ -100,7 +105,7 @@ const std::vector<CallbackType>& Table() {
         // 38 to 42: the recycling scroll list's cell callbacks, with the interface framework.
         // 43: the text package's input-field validator.
         Row<void(pell::ruk::UIEventInfo)>(44, kLanguage, kStd, "Action_pell_ruk_UIEventInfo"),
-        // 45: `Battle.OnGameOverDelegate`, whose constructor lives in the battle controller's class.
+        Row<void(pell::ruk::BattleResultInfo)>(45, CallbackKind::Own, "pell.ruk.Battle", "OnGameOverDelegate"),
         Row<bool(Ref<pell::ruk::BaseInfo>)>(46, kLanguage, kStd, "Predicate_pell_ruk_BaseInfo"),
         Row<void(Ref<pell::ruk::BaseInfo>)>(47, kLanguage, kStd, "Action_pell_ruk_BaseInfo"),
         Row<int(Ref<pell::ruk::BaseInfo>, Ref<pell::ruk::BaseInfo>)>(48, kLanguage, kStd,

@@ -6,6 +6,7 @@
 #include "engine/content/text_asset.h"
 #include "engine/script/binding.h"
 #include "engine/script/type_objects.h"
+#include "luabind/accessor_events.h"
 #include "luabind/modules.h"
 
 // `Engine`: the built-in resources folder, loads over frames, scenes, and the assets that our content holds.
@@ -19,11 +20,12 @@ using Engine::Script::Module;
 namespace {
 
 void BindLoadOperations(const Module& engine) {
-    engine.Class<LoadOperation, Object>("LoadOperation")
-        .Property("isDone", &LoadOperation::IsDone)
-        .Property("progress", &LoadOperation::Progress)
-        .Property("priority", &LoadOperation::Priority, &LoadOperation::SetPriority)
-        .Method("Complete", &LoadOperation::Complete);
+    const auto operation = engine.Class<LoadOperation, Object>("LoadOperation")
+                               .Property("isDone", &LoadOperation::IsDone)
+                               .Property("progress", &LoadOperation::Progress)
+                               .Property("priority", &LoadOperation::Priority, &LoadOperation::SetPriority)
+                               .Method("Complete", &LoadOperation::Complete);
+    AddEvent(engine.State(), operation, "completed", &LoadOperation::Completed);
     engine.Class<AssetRequest, LoadOperation>("AssetRequest")
         .Property("asset", &AssetRequest::Asset)
         .Property("allAssets", &AssetRequest::AllAssets);

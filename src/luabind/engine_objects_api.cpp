@@ -140,7 +140,8 @@ void BindApplication(const Module& engine) {
         .StaticProperty("internetReachability", [] { return Application::Current().reachability; })
         .StaticProperty(
             "keepScreenAwake", [] { return Application::Current().keepScreenAwake; },
-            [](bool awake) { Application::Current().keepScreenAwake = awake; });
+            [](bool awake) { Application::Current().keepScreenAwake = awake; })
+        .StaticEvent("OnQuit", &Application::OnQuit());
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "engine/base/log.h"
 #include "engine/scene/time.h"
 #include "engine/script/module.h"
+#include "luabind/battle_api.h"
+#include "luabind/delegate_factory.h"
 #include "luabind/modules.h"
 #include "luabind/network_api.h"
 
@@ -25,8 +27,9 @@ void LuaBinder::Bind(lua_State* state) {
     BindEngineContent(engine);
     BindEngineRender(engine);
     BindEngineInput(engine);
-    // Engine.Events and the modules named after engine classes: the engine's callback constructors, with the engine
-    // services that take them.
+    BindEngineUi(engine);
+    DelegateFactory::AddConstructors(engine.Sub("Events"));
+    // The modules named after engine classes: the engine's callback constructors of the services that take them.
 
     const Module tarn = globals.Sub("Tarn");
     BindCoreFileSystem(tarn.Sub("Core").Sub("FileSystem"));
@@ -38,7 +41,7 @@ void LuaBinder::Bind(lua_State* state) {
 
     // The UI particle package's module, and the text package's module with its input-field validator.
 
-    // pell.ruk with pell.ruk.utils, pell.ruk.pimsel, pell.ruk.tools and their callback constructors: the battle.
+    BindBattleApi(globals.Sub("pell").Sub("ruk"));
 
     BindStd(globals.Sub("Std"));
 

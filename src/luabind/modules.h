@@ -10,11 +10,13 @@ namespace Tarn::LuaBind {
 /// The binding layer's own libraries in the global module: `Log`, `Beat`, `Routine` and `typeof`.
 void BindScriptLibraries(const Engine::Script::Module& globals);
 
-/// The engine's module `Engine`: objects, the scene and its clocks, then content, then drawing and input.
+/// The engine's module `Engine`: objects, the scene and its clocks, then content, drawing, input, and the interface
+/// (partly in `Engine.UI`).
 void BindEngineObjects(const Engine::Script::Module& engine);
 void BindEngineContent(const Engine::Script::Module& engine);
 void BindEngineRender(const Engine::Script::Module& engine);
 void BindEngineInput(const Engine::Script::Module& engine);
+void BindEngineUi(const Engine::Script::Module& engine);
 
 /// The engine types that are bound only when first needed.
 void BindEnginePreloads(const Engine::Script::Module& engine);

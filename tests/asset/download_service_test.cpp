@@ -328,3 +328,72 @@ TEST_F(DownloadServiceTest, QuittingInMidDownloadEndsTheTransfersAndTheWorkerAtO
 
 } // namespace
 } // namespace Tarn::Framework::Asset
+
+namespace Tarn::Framework::Asset {
+namespace {
+
+TEST_F(DownloadServiceTest, AChunkThatKeepsFailingToSplitIsFetchedAnewByTheNextRetry) {
+    SubpackageWorld world({{"plain.bundleChunk", ChunkCompression::None, {"lonely", "harbor"}}});
+    Start(world);
+    // A folder where the bundle's temporary file would go makes every split of the chunk fail.
+    const std::string blocker = AssetBundleUtils::GetAssetBundleOuterPackagePath("harbor") + ".tempChunk";
+    Engine::CreateFolders(blocker);
+
+    service->DownloadSubpackage(1, progress.Callback(), -1, false);
+    // Each failed split ends in Abort; the third gives the chunk up.
+    const auto aborts = [&] {
+        return std::count_if(progress.calls.begin(), progress.calls.end(),
+                             [](const Progress::Call& call) { return call.state == SubpackageState::Abort; });
+    };
+    ASSERT_TRUE(Testing::StepUntil([&] { return aborts() == 3; }, Testing::kStep));
+    Testing::StepFrames(5, Testing::kStep);
+    EXPECT_EQ(aborts(), 3);
+    EXPECT_EQ(progress.Last().error, SubpackageError::DecodeError);
+    EXPECT_FALSE(fs::exists(DownloadService::GetTempChunkPath("plain.bundleChunk")));
+    EXPECT_FALSE(fs::exists(AssetBundleUtils::GetAssetBundleOuterPackagePath("harbor")));
+
+    fs::remove(blocker);
+    progress.calls.clear();
+    service->DownloadSubpackage(1, progress.Callback(), -1, false);
+    ASSERT_TRUE(RunToEnd(*service, progress));
+    EXPECT_EQ(progress.Last().state, SubpackageState::Complete);
+    EXPECT_EQ(world.server.Requests(world.ChunkPath("plain.bundleChunk")), 2);
+    EXPECT_TRUE(world.AllInPlace());
+    EXPECT_TRUE(ReadyTagStands());
+    for (const Progress::Call& call : progress.calls) EXPECT_GE(call.total, 1);
+}
+
+} // namespace
+} // namespace Tarn::Framework::Asset
+
+namespace Tarn::Framework::Asset {
+namespace {
+
+TEST_F(DownloadServiceTest, AFullDiskWhileSplittingEndsTheRunAndARetryCompletes) {
+    // Zeros pack small, so the chunk arrives and only its decoded copy finds no room.
+    SubpackageWorld world({{"packed.bundleChunk", ChunkCompression::Lzma, {"lonely", "zeros.bundle"}}},
+                          {{"zeros.bundle", Engine::Bytes(400000, 0)}});
+    Start(world);
+    ASSERT_LT(world.subpackage.chunks[0].bytes.size(), 100000U);
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit small{.rlim_cur = 100000, .rlim_max = RLIM_INFINITY};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+
+    service->DownloadSubpackage(1, progress.Callback(), -1, false);
+    ASSERT_TRUE(RunToEnd(*service, progress));
+    EXPECT_EQ(progress.Last().state, SubpackageState::Abort);
+    EXPECT_EQ(progress.Last().error, SubpackageError::HardDiskFullError);
+    EXPECT_FALSE(ReadyTagStands());
+
+    const rlimit room{.rlim_cur = RLIM_INFINITY, .rlim_max = RLIM_INFINITY};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &room), 0);
+    Testing::StepFrames(30, Testing::kStep);
+    progress.calls.clear();
+    service->DownloadSubpackage(1, progress.Callback(), -1, false);
+    ASSERT_TRUE(RunToEnd(*service, progress));
+    EXPECT_EQ(progress.Last().state, SubpackageState::Complete);
+    EXPECT_TRUE(world.AllInPlace());
+}
+
+} // namespace
+} // namespace Tarn::Framework::Asset

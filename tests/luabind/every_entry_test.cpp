@@ -71,6 +71,12 @@ local samples = {
     ["Engine.SpriteAtlas"] = atlas,
     ["Engine.AssetRequest"] = Engine.Resources.LoadAsync("Nowhere"),
 }
+local panel = Engine.SceneObject.New("panel")
+for _, class in ipairs({ Engine.RectTransform, Engine.Canvas, Engine.CanvasGroup, Engine.UI.Image, Engine.UI.Text,
+                         Engine.UI.Button, Engine.UI.Toggle, Engine.UI.Slider, Engine.UI.ScrollRect }) do
+    local ok, component = pcall(function() return Engine.SceneObject.New("part"):AddComponent(typeof(class)) end)
+    if ok and component ~= nil then samples[__classname(class)] = component end
+end
 
 local function cb() return 1 end
 local kinds = {
@@ -214,7 +220,8 @@ TEST_F(EveryEntryTest, AnyCallGivesAResultOrAScriptError) {
     for (const char* name : {"Engine.Object", "Engine.SceneObject", "Engine.Transform", "Engine.Time",
                              "Engine.Application", "Engine.Resources", "Engine.RenderTexture", "Engine.Vector3",
                              "Std.Exception", "Std.Collections.Generic.List_int", "Tarn.Core.FileSystem.OuterPackage",
-                             "Tarn.Core.FileSystem.VFileSystem", "Log", "Beat", "Routine"}) {
+                             "Tarn.Core.FileSystem.VFileSystem", "Log", "Beat", "Routine", "Engine.UI.Slider",
+                             "Tarn.Framework.Asset.AssetManager", "Tarn.Framework.Lua.LuaEventBridge"}) {
         EXPECT_EQ(Eval(std::string("visitedSet['") + name + "']"), "true") << name;
     }
     EXPECT_GT(std::stoi(Eval("result.callbacks")), 20);

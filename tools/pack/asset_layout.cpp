@@ -66,9 +66,11 @@ std::vector<BundleSource> ListBundles(const fs::path& root) {
     for (const fs::directory_entry& item : fs::directory_iterator(root)) {
         const std::string name = item.path().filename().string();
         if (!item.is_directory()) {
-            if (fs::path(kBundle2AtlasFile).filename() == name) continue;
-            throw Engine::ArgumentError("Bundles/{} is no bundle: only folders lie in Bundles/, and {}.", name,
-                                        fs::path(kBundle2AtlasFile).filename().string());
+            if (fs::path(kBundle2AtlasFile).filename() == name || fs::path(kSubpackageFile).filename() == name)
+                continue;
+            throw Engine::ArgumentError("Bundles/{} is no bundle: only folders lie in Bundles/, and {} and {}.", name,
+                                        fs::path(kBundle2AtlasFile).filename().string(),
+                                        fs::path(kSubpackageFile).filename().string());
         }
         CheckBundleName(name);
         if (name == Utils::kManifestBundleName || name == kSpriteMapBundle) {

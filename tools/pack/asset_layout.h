@@ -22,7 +22,10 @@
 namespace Tarn::Pack {
 
 inline constexpr std::string_view kBundleContentFolder = "Bundles";
+/// The folder that becomes the built-in resources folder, the package file `Engine::Resources::kPackageFile`.
+inline constexpr std::string_view kResourcesContentFolder = "Resources";
 inline constexpr std::string_view kBundle2AtlasFile = "Bundles/bundle2Atlas.json";
+inline constexpr std::string_view kSubpackageFile = "Bundles/subpackage.json";
 inline constexpr std::string_view kAssetSettingFile = "TarnSetting/TarnAssetManagerSetting.json";
 inline constexpr std::string_view kSpriteMapBundle = "spriteatlasmap";
 

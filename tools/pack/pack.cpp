@@ -1,4 +1,5 @@
 #include "tools/pack/pack.h"
+#include "tools/pack/subpackage_content.h"
 
 #include "tools/pack/asset_layout.h"
 
@@ -6,6 +7,8 @@
 #include "core/filesystem/vfile_index_generated.h"
 #include "engine/base/errors.h"
 #include "engine/base/file.h"
+#include "engine/content/resources.h"
+#include "tools/pack/bundles/bundle_writer.h"
 
 #include <zip.h>
 
@@ -149,10 +152,16 @@ std::vector<PackageFile> ReadContentFolder(const std::string& contentFolder, con
     }
     // The folder "Bundles/" becomes the bundle layout; nothing in it is shipped as it stands.
     std::vector<PackageFile> files = BuildBundleLayout(contentFolder);
+    // The folder "Resources/" becomes the resources folder built into the application, one file.
+    const std::filesystem::path resources = std::filesystem::path(contentFolder) / kResourcesContentFolder;
+    if (std::filesystem::is_directory(resources)) {
+        files.push_back({std::string(Engine::Resources::kPackageFile), EncodeResourcesFolder(resources.string())});
+    }
     for (const auto& item : std::filesystem::recursive_directory_iterator(contentFolder)) {
         if (!item.is_regular_file()) continue;
         std::string source = std::filesystem::relative(item.path(), contentFolder).generic_string();
         if (source.starts_with(std::string(kBundleContentFolder) + "/")) continue;
+        if (source.starts_with(std::string(kResourcesContentFolder) + "/")) continue;
         Engine::Bytes bytes = Engine::ReadFile(item.path().string());
         const auto converter = std::find_if(options.converters.begin(), options.converters.end(),
                                             [&](const Converter& candidate) { return candidate.source == source; });
@@ -168,7 +177,10 @@ std::vector<PackageFile> ReadContentFolder(const std::string& contentFolder, con
 }
 
 void PackFolder(const std::string& contentFolder, const std::string& outputPath, const PackOptions& options) {
-    WritePackage(ReadContentFolder(contentFolder, options), outputPath, options);
+    std::vector<PackageFile> files = ReadContentFolder(contentFolder, options);
+    const std::optional<Subpackage> subpackage = TakeSubpackage(contentFolder, files);
+    WritePackage(std::move(files), outputPath, options);
+    if (subpackage) WriteChunks(*subpackage, SubpackageFolder(outputPath));
 }
 
 } // namespace Tarn::Pack

@@ -51,7 +51,8 @@ void WritePackage(std::vector<PackageFile> files, const std::string& outputPath,
 /// (see asset_layout.h).
 std::vector<PackageFile> ReadContentFolder(const std::string& contentFolder, const PackOptions& options = {});
 
-/// `ReadContentFolder`, then `WritePackage`.
+/// `ReadContentFolder`, then `WritePackage`; the bundles of a sub-package go into chunk files in
+/// `SubpackageFolder(outputPath)` instead (see subpackage_content.h).
 void PackFolder(const std::string& contentFolder, const std::string& outputPath, const PackOptions& options = {});
 
 } // namespace Tarn::Pack

@@ -9,6 +9,10 @@ namespace Engine {
 /// before the first frame; without it every load finds nothing. Main thread only.
 class Resources {
 public:
+    /// The file of the installation package that holds the folder, made by the pack tool from the content folder's
+    /// "Resources/".
+    static constexpr std::string_view kPackageFile = "Resources.bundle";
+
     /// Opens the folder, packed as a bundle, from a file or "PACKAGE!ENTRY" at that byte offset. Throws `IoError` or
     /// `FormatError` when it cannot be read; the folder opened before stays then.
     static void Open(const std::string& readPath, std::int64_t offset = 0);

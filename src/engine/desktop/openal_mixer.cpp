@@ -22,9 +22,10 @@ struct Buffer {
     ALuint name = 0;
 };
 
+/// A source playing a buffer, which keeps its sound, and so the buffer, while it plays.
 struct Voice {
     ALuint source = 0;
-    ALuint buffer = 0;
+    std::shared_ptr<const SoundData> sound;
     bool paused = false;
 };
 
@@ -71,6 +72,7 @@ struct OpenAlMixer::Device {
     ALuint BufferOf(const std::shared_ptr<const SoundData>& sound) {
         Buffer& buffer = buffers[sound.get()];
         if (buffer.name != 0 && !buffer.sound.expired()) return buffer.name;
+        // A sound of the past at the same address, which no voice plays any more.
         if (buffer.name != 0) alDeleteBuffers(1, &buffer.name);
         buffer = {sound, 0};
         alGetError();
@@ -85,19 +87,17 @@ struct OpenAlMixer::Device {
         return buffer.name;
     }
 
-    /// Deletes the voices that have ended and the buffers whose sound is gone and that no voice plays.
+    /// Deletes the voices that have ended and then the buffers whose sound is gone.
     void Collect() {
         std::erase_if(voices, [this](const auto& entry) {
             if (Alive(entry.second)) return false;
             alDeleteSources(1, &entry.second.source);
             return true;
         });
-        std::erase_if(buffers, [this](const auto& entry) {
+        std::erase_if(buffers, [](const auto& entry) {
             if (!entry.second.sound.expired()) return false;
-            const bool used = std::any_of(voices.begin(), voices.end(),
-                                          [&](const auto& voice) { return voice.second.buffer == entry.second.name; });
-            if (!used) alDeleteBuffers(1, &entry.second.name);
-            return !used;
+            alDeleteBuffers(1, &entry.second.name);
+            return true;
         });
     }
 };
@@ -152,7 +152,7 @@ VoiceId OpenAlMixer::Start(const std::shared_ptr<const SoundData>& sound, const 
     if (!sound || sound->Frames() == 0) return 0;
     const ALuint buffer = device_->BufferOf(sound);
     if (buffer == 0) return 0;
-    Voice voice{0, buffer, false};
+    Voice voice{0, sound, false};
     alGetError();
     alGenSources(1, &voice.source);
     if (alGetError() != AL_NO_ERROR) {

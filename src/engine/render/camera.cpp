@@ -11,6 +11,9 @@
 namespace Engine {
 namespace {
 
+// Templates written in JSON name the camera.
+const bool cameraKnown = (RegisterTypes<Camera>(), true);
+
 std::vector<Camera*> enabledCameras;
 
 Vector3 Unproject(const Matrix4& inverseViewProjection, Vector3 ndc) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/names.h"
+#include "engine/script/forwarders.h"
 #include "engine/script/module.h"
 
 // Enums in scripts: each member is a read-only variable of the enum's table that gives an enum object, and
@@ -40,10 +41,11 @@ int EnumText(lua_State* state) {
 
 } // namespace Detail
 
-/// Binds an enum over `int` in a module.
+namespace Detail {
+
+/// The members that every enum class has: its members' values, "IntToEnum", "ToInt", equality and text.
 template <class E>
-ClassBuilder<E> BindEnum(const Module& module, std::string_view name) {
-    ClassBuilder<E> builder = module.ValueType<E>(name);
+void AddEnumMembers(ClassBuilder<E>& builder) {
     for (const EnumMember& member : EnumMembers<E>()) {
         builder.StaticProperty(member.name, [value = static_cast<E>(member.value)] { return value; });
     }
@@ -51,7 +53,26 @@ ClassBuilder<E> BindEnum(const Module& module, std::string_view name) {
         .Method("ToInt", [](E value) { return static_cast<int>(value); })
         .Method("__eq", [](E left, E right) { return left == right; })
         .Raw("__tostring", Detail::EnumText<E>);
+}
+
+} // namespace Detail
+
+/// Binds an enum over `int` in a module.
+template <class E>
+ClassBuilder<E> BindEnum(const Module& module, std::string_view name) {
+    ClassBuilder<E> builder = module.ValueType<E>(name);
+    Detail::AddEnumMembers(builder);
     return builder;
+}
+
+/// Binds an enum over `int` that has no table in any module, under its full name: its values reach scripts as enum
+/// objects and go back the same way, and each of them gives others through `value.IntToEnum(n)`.
+template <class E>
+const ClassInfo& BindEnumWithoutTable(lua_State* state, std::string_view fullName) {
+    ClassInfo& info = Detail::NewHiddenValueClass<E>(state, fullName);
+    ClassBuilder<E> builder(state, info);
+    Detail::AddEnumMembers(builder);
+    return info;
 }
 
 } // namespace Engine::Script

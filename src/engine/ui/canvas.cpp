@@ -86,6 +86,12 @@ const Camera* Canvas::EventCamera() const {
     return root->worldCamera_.Get();
 }
 
+const Ref<Mesh>& Canvas::BatchMesh(int batch) const {
+    if (batch < 0 || batch >= batchCount_)
+        throw IndexError("The canvas drew {} batches, not {}", batchCount_, batch + 1);
+    return meshes_[static_cast<std::size_t>(batch)];
+}
+
 Ref<RectTransform> Canvas::GetRectTransform() const {
     return RectOf(*Owner());
 }

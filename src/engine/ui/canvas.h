@@ -4,6 +4,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/scene_component.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/vertex_helper.h"
 
 #include <vector>
 
@@ -70,6 +71,9 @@ public:
     /// Batches queued in the last frame by this canvas's drawing.
     int BatchCount() const { return batchCount_; }
 
+    /// The mesh of one of those batches; it changes only when what the batch draws changes. Throws `IndexError`.
+    const Ref<Mesh>& BatchMesh(int batch) const;
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
@@ -88,7 +92,8 @@ private:
     int sortingOrder_ = 0;
     bool overrideSorting_ = false;
     int batchCount_ = 0;
-    std::vector<Ref<Mesh>> meshes_; ///< One for each batch, kept from frame to frame.
+    std::vector<Ref<Mesh>> meshes_;               ///< One for each batch, kept from frame to frame.
+    std::vector<std::vector<UiVertex>> uploaded_; ///< What each mesh holds, so that an unchanged one is not sent again.
 };
 
 } // namespace Engine

@@ -196,13 +196,17 @@ void CanvasBatcher::Draw(Canvas& canvas) {
 
     canvas.batchCount_ = static_cast<int>(batches.size());
     while (canvas.meshes_.size() < batches.size()) canvas.meshes_.push_back(Make<Mesh>("Canvas batch"));
+    canvas.uploaded_.resize(canvas.meshes_.size());
     const Matrix4 matrix = space->LocalToWorld();
     const Camera* camera = root->GetRenderMode() == RenderMode::ScreenSpaceCamera ? root->WorldCamera().Get() : nullptr;
     const bool overlay = root->GetRenderMode() == RenderMode::ScreenSpaceOverlay ||
                          (root->GetRenderMode() == RenderMode::ScreenSpaceCamera && !camera);
     for (std::size_t i = 0; i < batches.size(); ++i) {
         const Ref<Mesh>& mesh = canvas.meshes_[i];
-        Upload(*mesh, batches[i].vertices);
+        if (canvas.uploaded_[i] != batches[i].vertices) {
+            Upload(*mesh, batches[i].vertices);
+            canvas.uploaded_[i] = std::move(batches[i].vertices);
+        }
         PropertyBlock properties;
         properties.SetTexture("_MainTex", batches[i].texture);
         if (overlay) {

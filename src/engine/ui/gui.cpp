@@ -79,9 +79,9 @@ void DrawText(Rect fromBottom, std::string_view text, Color color, TextAnchor an
     settings.pivot = {0, 0};
     settings.color = color;
     TextGenerator generator;
-    generator.Populate(text, settings);
-    std::vector<UiVertex> quads = generator.Vertices();
-    quads.resize(quads.size() - 4);
+    if (!generator.Populate(text, settings)) return;
+    // The closing quad is not drawn.
+    std::vector<UiVertex> quads(generator.Vertices().begin(), generator.Vertices().end() - 4);
     for (UiVertex& vertex : quads) vertex.position += Vector3(std::round(fromBottom.x), std::round(fromBottom.y), 0);
     Draw(quads, settings.font->GetTexture());
 }

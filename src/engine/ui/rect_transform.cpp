@@ -43,6 +43,7 @@ void RectTransform::SetSizeDelta(Vector2 size) {
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+    if (axis != 0 && axis != 1) throw ArgumentError("The axis is 0 or 1, not {}.", axis);
     Vector2 delta = sizeDelta_;
     delta[axis] = size - ParentRect().Size()[axis] * (anchorMax_[axis] - anchorMin_[axis]);
     SetSizeDelta(delta);

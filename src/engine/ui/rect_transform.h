@@ -30,7 +30,8 @@ public:
     Vector2 SizeDelta() const { return sizeDelta_; }
     void SetSizeDelta(Vector2 size);
 
-    /// Sets the size along one axis (0 x, 1 y), whatever the anchors, keeping the pivot in place.
+    /// Sets the size along one axis (0 x, 1 y), whatever the anchors, keeping the pivot in place. Another axis is an
+    /// `ArgumentError`.
     void SetSizeWithCurrentAnchors(int axis, float size);
 
     /// The rectangle in its own space, measured from the pivot.

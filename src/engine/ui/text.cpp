@@ -1,5 +1,6 @@
 #include "engine/ui/text.h"
 
+#include "engine/base/log.h"
 #include "engine/ui/canvas.h"
 
 namespace Engine {
@@ -28,7 +29,14 @@ void Text::SetText(std::string text) {
 }
 
 Ref<Font> Text::GetFont() const {
-    if (!font_) font_ = Font::Find(fontName_);
+    if (font_ || fontMissing_) return font_;
+    try {
+        font_ = Font::Find(fontName_);
+    } catch (const Error& error) {
+        // Said once for each name; a text without a font draws nothing.
+        Log::Error("The text \"{}\" has no font: {}", Name(), error.what());
+        fontMissing_ = true;
+    }
     return font_;
 }
 
@@ -41,8 +49,12 @@ void Text::SetFont(Ref<Font> font) {
 }
 
 void Text::SetFontName(const std::string& name) {
+    Listen(false);
     fontName_ = name;
-    SetFont(Font::Find(name));
+    font_ = nullptr;
+    fontMissing_ = false;
+    if (IsActiveAndEnabled()) Listen(true);
+    Changed();
 }
 
 void Text::SetFontSize(int size) {

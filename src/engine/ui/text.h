@@ -22,7 +22,8 @@ public:
     Ref<Font> GetFont() const;
     void SetFont(Ref<Font> font);
 
-    /// Finds the font by name in the font folder.
+    /// Finds the font by name in the font folder when it is next needed; a name that is not there is logged once,
+    /// and the text draws nothing.
     void SetFontName(const std::string& name);
 
     int FontSize() const { return fontSize_; }
@@ -74,6 +75,7 @@ private:
     std::string text_;
     std::string fontName_ = "DejaVuSans";
     mutable Ref<Font> font_;
+    mutable bool fontMissing_ = false;
     int fontSize_ = 14;
     float lineSpacing_ = 1;
     TextAnchor alignment_ = TextAnchor::UpperLeft;

@@ -19,6 +19,8 @@ struct UiVertex {
     Vector2 uv1{};
     Vector2 uv2{};
     Vector2 uv3{};
+
+    bool operator==(const UiVertex&) const = default;
 };
 
 /// The vertices and triangles of one element while its mesh is built; the components that change the mesh work on

@@ -1,6 +1,8 @@
 #include "core/filesystem/inner_package.h"
 #include "engine/base/errors.h"
 #include "engine/base/file.h"
+#include "engine/content/resources.h"
+#include "engine/content/text_asset.h"
 #include "engine/scene/application.h"
 #include "tools/pack/pack.h"
 
@@ -70,6 +72,25 @@ TEST_F(PackToolTest, AContentFolderBecomesAPackageThatThePackageReaderReads) {
         ASSERT_NE(entry, nullptr) << name;
         EXPECT_TRUE(entry->isStored) << name;
     }
+}
+
+TEST_F(PackToolTest, TheResourcesFolderBecomesOneFileThatTheResourcesOpen) {
+    content_.Write("Resources/Setting/Greeting.txt", "hello");
+    content_.Write("Resources/Prefab/Door.json", R"({"name": "Door"})");
+    PackFolder(content_.Path(), package_);
+    Engine::Application::Current().packagePath = package_;
+    InnerPackage::Init();
+
+    EXPECT_FALSE(InnerPackage::ExistsFile("Resources/Setting/Greeting.txt"));
+    ASSERT_TRUE(InnerPackage::ExistsFile(Engine::Resources::kPackageFile));
+    const InnerPackage::FileLocation location =
+        InnerPackage::TryGetFileEntry(InnerPackage::GetABReadRealPath(Engine::Resources::kPackageFile));
+    Engine::Resources::Open(location.filePath, location.offset);
+    const auto greeting = Engine::Resources::Load<Engine::TextAsset>("Setting/Greeting");
+    ASSERT_TRUE(greeting);
+    EXPECT_EQ(greeting->Text(), "hello");
+    EXPECT_TRUE(Engine::Resources::Load("Prefab/Door"));
+    EXPECT_EQ(InnerPackage::ReadAllBytes("Lua/main.lua"), Testing::Bytes("print('hi')")) << "the rest ships as before";
 }
 
 TEST_F(PackToolTest, SmallFilesFillContentFilesOfTheChosenSize) {

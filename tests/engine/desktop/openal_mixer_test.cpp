@@ -1,8 +1,10 @@
 #include "engine/desktop/openal_mixer.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
+#include "engine/scene/application.h"
 #include "engine/scene/scene_object.h"
 #include "support/frames.h"
+#include "support/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -54,9 +56,15 @@ float Frequency(const std::vector<float>& samples) {
     return crossings < 2 ? 0 : static_cast<float>(crossings - 1) * kRate / static_cast<float>(last - first);
 }
 
+/// The loopback device needs no back end of the system's, and leaving them alone keeps the process to its own threads.
+void LeaveTheSystemsSoundAlone() {
+    setenv("ALSOFT_DRIVERS", "null", 1);
+}
+
 class LoopbackSound : public testing::Test {
 protected:
     void SetUp() override {
+        LeaveTheSystemsSoundAlone();
         std::unique_ptr<OpenAlMixer> opened = OpenAlMixer::OpenLoopback(kRate, 2);
         mixer_ = opened.get();
         Audio::SetOutput(std::move(opened));
@@ -138,10 +146,58 @@ TEST_F(LoopbackSound, OneShotsSoundBesideTheClipAndALoopGoesOn) {
 }
 
 TEST(LoopbackSoundDevice, OnlyTheLoopbackRendersOnRequest) {
+    LeaveTheSystemsSoundAlone();
     EXPECT_THROW(OpenAlMixer::OpenLoopback(kRate, 6), ArgumentError);
     std::unique_ptr<OpenAlMixer> mixer = OpenAlMixer::OpenLoopback(kRate, 1);
     EXPECT_EQ(mixer->Render(100).size(), 100U);
     EXPECT_THROW(mixer->Render(-1), ArgumentError);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SoundDevice, WithoutOneTheClientSaysSoOnceAndPlaysOnSilently) {
+    // Leaves the sound library no back end but the loopback, as on a machine without sound.
+    setenv("ALSOFT_DRIVERS", "nonexistent", 1);
+    const Testing::LogCapture log;
+    Engine::OpenSound();
+    ASSERT_EQ(log.Warnings().size(), 1U);
+    EXPECT_EQ(log.Warnings()[0], "No sound device opens: the game plays on without sound.");
+    EXPECT_EQ(Engine::Audio::Output().Name(), "no sound device");
+
+    const Engine::Ref<Engine::AudioSource> source =
+        Engine::SceneObject::New("speaker")->AddComponent<Engine::AudioSource>();
+    source->SetClip(Sine(0.5F));
+    source->Play();
+    Testing::StepFrames(2, 0.125F);
+    EXPECT_TRUE(source->IsPlaying());
+    Testing::StepFrames(2, 0.125F);
+    EXPECT_FALSE(source->IsPlaying());
+}
+
+} // namespace
+
+namespace {
+
+TEST(SoundDevice, OneThatOpensTakesOverTheSources) {
+    // The sound library's back end that plays to nothing stands for a machine's sound card.
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    const Testing::LogCapture log;
+    Engine::OpenSound();
+    EXPECT_TRUE(log.Warnings().empty());
+    ASSERT_EQ(log.Infos().size(), 1U);
+    EXPECT_EQ(log.Infos()[0].rfind("Playing sound on ", 0), 0U) << log.Infos()[0];
+    EXPECT_NE(Engine::Audio::Output().Name(), "no sound device");
+
+    const Engine::Ref<Engine::AudioSource> source =
+        Engine::SceneObject::New("speaker")->AddComponent<Engine::AudioSource>();
+    source->SetClip(Sine(5));
+    source->Play();
+    Testing::StepFrames(1);
+    EXPECT_TRUE(source->IsPlaying());
+    Engine::Application::Shutdown();
+    EXPECT_EQ(Engine::Audio::Output().Name(), "no sound device") << "the device closes at shutdown";
 }
 
 } // namespace

@@ -27,6 +27,7 @@ TEST(Input, FingerGoesThroughItsPhasesOneFrameEachAndTakesTheLowestFreeNumber) {
     StepFrames();
     EXPECT_THAT(Phases(), ElementsAre(TouchPhase::Began, TouchPhase::Began));
     EXPECT_EQ(Input::TouchAt(0).id, 0);
+    EXPECT_FALSE(Input::TouchAt(0).fromWheel);
     EXPECT_EQ(Input::TouchAt(1).id, 1);
     EXPECT_TRUE(Input::IsPointerHeld());
 
@@ -100,6 +101,7 @@ TEST(Input, WheelMakesTwoTouchesThatSpreadByTheNotchesAndLiftAfterAQuietFrame) {
     ASSERT_THAT(Phases(), ElementsAre(TouchPhase::Began, TouchPhase::Began));
     EXPECT_EQ(Input::TouchAt(0).position, Vector2(300, 300));
     EXPECT_EQ(Input::TouchAt(1).position, Vector2(500, 300));
+    EXPECT_TRUE(Input::TouchAt(0).fromWheel && Input::TouchAt(1).fromWheel);
 
     StepFrames();
     ASSERT_THAT(Phases(), ElementsAre(TouchPhase::Moved, TouchPhase::Moved));

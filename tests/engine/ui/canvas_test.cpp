@@ -1,5 +1,6 @@
 #include "engine/content/picture.h"
 #include "engine/content/sprite.h"
+#include "engine/render/mesh.h"
 #include "engine/scene/template.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
@@ -109,6 +110,20 @@ TEST_F(Canvases, ElementsThatShareAMaterialAndATextureAreDrawnInOneBatch) {
         EXPECT_EQ(canvas->BatchCount(), c.batches);
         DestroyImmediate(panel);
     }
+}
+
+TEST_F(Canvases, ABatchIsSentToTheDeviceAgainOnlyWhenWhatItDrawsChanges) {
+    const Ref<UiImage> image = ChildWith<UiImage>(canvasObject, "Image");
+    Frame();
+    const unsigned version = canvas->BatchMesh(0)->Version();
+    Frame();
+    Frame();
+    EXPECT_EQ(canvas->BatchMesh(0)->Version(), version);
+    image->SetColor({1, 0, 0, 1});
+    Frame();
+    EXPECT_GT(canvas->BatchMesh(0)->Version(), version);
+    EXPECT_EQ(canvas->BatchMesh(0)->Colors().front(), (Color{1, 0, 0, 1}));
+    EXPECT_THROW(canvas->BatchMesh(1), IndexError);
 }
 
 TEST_F(Canvases, NestedCanvasesDrawWithTheirParentUnlessTheyOverrideTheSorting) {

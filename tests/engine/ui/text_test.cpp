@@ -1,5 +1,6 @@
 #include "engine/ui/text.h"
 #include "engine/ui/graphic.h"
+#include "support/log_capture.h"
 #include "ui_fixture.h"
 
 namespace Engine::Testing {
@@ -135,6 +136,18 @@ TEST_F(TextLayout, AMeshModifierChangesTheVerticesOfEachRebuild) {
     EXPECT_EQ(shift->calls, 2);
     EXPECT_EQ(text->Mesh().CurrentVertCount(), 4 * 6);
     EXPECT_EQ(text->cachedTextGenerator().VertexCount(), 4 * 7);
+}
+
+TEST_F(TextLayout, ATextWhoseFontIsMissingSaysSoOnceAndDrawsNothing) {
+    const Ref<Text> text = ChildWith<Text>(canvasObject, "Sign", {}, {300, 50});
+    text->SetText("Hello");
+    const ::Testing::LogCapture log;
+    text->SetFontName("NoSuchFont");
+    Frame();
+    Frame();
+    EXPECT_THAT(log.Errors(), testing::ElementsAre(testing::HasSubstr("The text \"Sign\" has no font")));
+    EXPECT_EQ(text->Mesh().CurrentVertCount(), 0);
+    EXPECT_FALSE(generator.Populate("Hello", TextGenerationSettings{}));
 }
 
 } // namespace

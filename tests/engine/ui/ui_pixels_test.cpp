@@ -21,6 +21,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdlib>
+
 namespace Engine {
 namespace {
 
@@ -35,6 +37,8 @@ constexpr Pixel kGreen{0, 255, 0, 255};
 class UiPixels : public testing::Test {
 protected:
     void SetUp() override {
+        // Mesa's software renderer draws on one thread: its own threads are not built for the thread checker.
+        setenv("LP_NUM_THREADS", "0", 0);
         desktop = Desktop::Open({.title = "ui test", .size = kSize, .offscreen = true});
         RegisterUiTypes();
         canvas = SceneObject::New("Canvas");
@@ -70,27 +74,39 @@ protected:
     Ref<SceneObject> canvas;
 };
 
-TEST_F(UiPixels, TextIsDrawnCrispOnWholePixels) {
+TEST_F(UiPixels, TextIsDrawnCrispOnWholePixelsAtEveryScale) {
+    const Ref<CanvasScaler> scaler = canvas->AddComponent<CanvasScaler>();
     const Ref<Text> text = Element<Text>(canvas, "Text", {0.3F, 0.4F}, {200, 100});
     text->SetText("H");
-    text->SetFontSize(48);
+    text->SetFontSize(24);
     text->SetAlignment(TextAnchor::MiddleCenter);
-    ::Testing::StepFrames();
-    const Image screen = Frame();
-
-    // The stems of an H are straight: along the middle row, the pixels of a crisp one are fully lit, with at most
-    // one pixel of partial cover at each edge.
-    const int row = kSize.y / 2;
-    int lit = 0;
-    int partial = 0;
-    for (int x = 0; x < kSize.x; ++x) {
-        const std::uint8_t value = screen.At(x, row).r;
-        lit += value >= 250 ? 1 : 0;
-        partial += value > 5 && value < 250 ? 1 : 0;
+    for (const float scale : {1.0F, 2.0F, 1.5F}) {
+        scaler->scaleFactor = scale;
+        ::Testing::StepFrames();
+        const Image screen = Frame();
+        // The bar of an H, seen down the column between its stems, is a run of fully lit pixels: the glyph's pixels
+        // fall on the screen's, so none is blended with its neighbours above and below.
+        int left = kSize.x;
+        int right = 0;
+        for (int x = 0; x < kSize.x; ++x) {
+            for (int y = 0; y < kSize.y; ++y) {
+                if (screen.At(x, y).r == 0) continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        ASSERT_LT(left, right) << scale;
+        const int column = (left + right) / 2;
+        int lit = 0;
+        int partial = 0;
+        for (int y = 0; y < kSize.y; ++y) {
+            const std::uint8_t value = screen.At(column, y).r;
+            lit += value >= 250 ? 1 : 0;
+            partial += value > 0 && value < 250 ? 1 : 0;
+        }
+        EXPECT_GE(lit, static_cast<int>(scale)) << scale;
+        EXPECT_EQ(partial, 0) << "the bar's edges blur at " << scale;
     }
-    EXPECT_GE(lit, 6) << "two stems and the bar";
-    EXPECT_LE(partial, 4);
-    EXPECT_EQ(At(screen, -90, 0), kBlack);
 }
 
 TEST_F(UiPixels, AMaskClipsWhatLiesOutsideIt) {

@@ -241,7 +241,7 @@ Engine::BundleManifest::Graph WriteBundles(const std::string& contentFolder, con
     return graph;
 }
 
-void WriteResourcesFolder(const std::string& folder, const std::string& outputPath) {
+Engine::Bytes EncodeResourcesFolder(const std::string& folder) {
     AssetIndex index;
     const std::vector<std::string> files = ListFiles(folder, {"."});
     for (const std::string& file : files)
@@ -252,7 +252,11 @@ void WriteResourcesFolder(const std::string& folder, const std::string& outputPa
     for (const std::string& file : files) {
         if (!pictures.contains(file)) content.assets.push_back(reader.Read(file, WithoutEnding(file)));
     }
-    WriteFile(outputPath, Engine::EncodeBundle(content));
+    return Engine::EncodeBundle(content);
+}
+
+void WriteResourcesFolder(const std::string& folder, const std::string& outputPath) {
+    WriteFile(outputPath, EncodeResourcesFolder(folder));
 }
 
 void WriteManifestBundle(const Engine::BundleManifest::Graph& graph, const std::string& bundleName,

@@ -39,6 +39,8 @@ Engine::BundleContent ReadBundle(const std::string& contentFolder, const BundleP
 
 /// Writes every file below `folder` into one bundle file, the built-in resources folder, named by paths.
 void WriteResourcesFolder(const std::string& folder, const std::string& outputPath);
+/// The same bundle file, as bytes.
+Engine::Bytes EncodeResourcesFolder(const std::string& folder);
 
 /// The manifest bundle: one bundle named `bundleName` that holds the graph as the asset "assetbundlemanifest".
 void WriteManifestBundle(const Engine::BundleManifest::Graph& graph, const std::string& bundleName,
