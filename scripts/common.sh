@@ -34,3 +34,13 @@ build() {
     [[ -f $root/build/$preset/build.ninja ]] || cmake -S "$root" --preset "$preset" >&2
     ninja -C "$root/build/$preset" "$@" >&2
 }
+
+# Whether windows can open on a display of the user's.
+has_display() {
+    [[ -n ${DISPLAY:-}${WAYLAND_DISPLAY:-} ]]
+}
+
+# Runs a command on a display of its own that shows nothing, of a size and depth that OpenGL can draw on.
+with_virtual_display() {
+    xvfb-run --auto-servernum --server-args="-screen 0 1920x1080x24" "$@"
+}

@@ -1,9 +1,11 @@
 #include "app/client.h"
 
+#include "app/client_display.h"
 #include "app/command_line.h"
 #include "app/start_game.h"
 #include "engine/base/file.h"
 #include "engine/base/log.h"
+#include "engine/ecs/jobs.h"
 #include "engine/scene/frame_loop.h"
 
 #include <sys/stat.h>
@@ -19,6 +21,7 @@ using Clock = std::chrono::steady_clock;
 using Engine::Application;
 
 constexpr double kRealTimeFrame = 1.0 / 60;
+constexpr int kScreenshotNotSaved = 1;
 
 /// A build identifier that changes whenever the package file does.
 std::string PackageBuildId(const std::string& packagePath) {
@@ -47,12 +50,13 @@ void Start(const ClientOptions& options) {
     environment.screenSize = options.size;
     environment.screenshotPath = options.screenshot;
     environment.jobs = options.jobs;
+    if (options.jobs > 0) Engine::Jobs::SetWorkerCount(options.jobs);
 
     StartGame::CreateScene();
 }
 
 /// Runs frames until the frames asked for are done or the game quits, and gives the exit status.
-int RunFrames(const ClientOptions& options) {
+int RunFrames(const ClientOptions& options, ClientDisplay& display) {
     const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kRealTimeFrame));
     Clock::time_point last = Clock::now() - frame;
     Clock::time_point next = Clock::now();
@@ -60,6 +64,7 @@ int RunFrames(const ClientOptions& options) {
         const Clock::time_point now = Clock::now();
         const double seconds = options.dt ? *options.dt : std::chrono::duration<double>(now - last).count();
         last = now;
+        if (options.frames && done + 1 == *options.frames) display.ExpectLastFrame();
         Engine::FrameLoop::Step(static_cast<float>(seconds));
         if (const std::optional<int> code = Application::RequestedExitCode()) return *code;
         if (options.dt) continue;
@@ -77,14 +82,23 @@ int RunClient(int argc, const char* const* argv) {
     if (!parsed.options) return parsed.status;
     const ClientOptions& options = *parsed.options;
 
+    // The display outlives the shutdown, so that what the scenes release goes while its context stands.
+    std::unique_ptr<ClientDisplay> display;
     try {
         Start(options);
+        display = std::make_unique<ClientDisplay>(options);
     } catch (const std::exception& error) {
         Engine::Log::Error("Start-up failed: {}", error.what());
         Application::Shutdown();
         return kStartFailed;
     }
-    const int status = RunFrames(options);
+    int status = RunFrames(options, *display);
+    try {
+        display->SaveScreenshot();
+    } catch (const std::exception& error) {
+        Engine::Log::Error("The screenshot was not saved: {}", error.what());
+        if (status == 0) status = kScreenshotNotSaved;
+    }
     Application::Shutdown();
     return status;
 }

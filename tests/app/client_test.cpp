@@ -5,50 +5,18 @@
 #include "engine/scene/time.h"
 #include "tools/pack/pack.h"
 
+#include "client_process.h"
+
 #include <sqlite3.h>
 
-#include "support/paths.h"
 #include "support/temp_folder.h"
 
 #include <gmock/gmock.h>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace Tarn::App {
 namespace {
 
 using testing::HasSubstr;
-
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-/// Runs the real tarn-client and waits for it.
-Outcome RunBinary(const Testing::TempFolder& folder, const std::vector<std::string>& arguments) {
-    const std::string program = Testing::BuildPath("tarn-client");
-    std::vector<char*> argv = {const_cast<char*>(program.c_str())};
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-
-    const std::string out = folder / "stdout";
-    const std::string err = folder / "stderr";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return {};
-    int status = 0;
-    waitpid(child, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, folder.Read("stdout"), folder.Read("stderr")};
-}
 
 /// The resources-folder loader serves a package without bundles.
 constexpr std::string_view kAssetSettings = R"({"usebundleLoader": false})";
@@ -85,10 +53,10 @@ protected:
 };
 
 TEST_F(TarnClient, EndsWithZeroAfterTheFramesAskedFor) {
-    for (const auto& arguments : {Arguments({"--headless", "--frames", "3", "--dt", "0.02"}),
-                                  Arguments({"--frames", "2", "--network", "none", "--build-id", "b1"}),
-                                  Arguments({"--frames", "0", "--size", "640x360", "--screenshot", "last.png", "--jobs",
-                                             "4", "--network", "carrier"})}) {
+    for (const auto& arguments :
+         {Arguments({"--headless", "--frames", "3", "--dt", "0.02"}),
+          Arguments({"--headless", "--frames", "2", "--network", "none", "--build-id", "b1"}),
+          Arguments({"--headless", "--frames", "0", "--size", "640x360", "--jobs", "4", "--network", "carrier"})}) {
         const Outcome outcome = Run(arguments);
         EXPECT_EQ(outcome.status, 0) << outcome.err;
         EXPECT_THAT(outcome.err, testing::Not(HasSubstr("Start-up failed")));
@@ -170,15 +138,15 @@ TEST_F(TarnClient, EndsWithTheCodeOfTheFirstQuitAfterTheQuitEvent) {
     quitter->code = 7;
     int quitEvents = 0;
     Engine::Application::OnQuit() += [&] { ++quitEvents; };
-    EXPECT_EQ(RunInProcess(Arguments({"--frames", "10", "--dt", "0.5"})), 7);
+    EXPECT_EQ(RunInProcess(Arguments({"--headless", "--frames", "10", "--dt", "0.5"})), 7);
     EXPECT_EQ(Engine::Time::FrameCount(), 4);
     EXPECT_EQ(Engine::Time::UnscaledElapsed(), 2.0);
     EXPECT_EQ(quitEvents, 1);
 }
 
 TEST_F(TarnClient, HandsTheCommandLineToTheGameInItsEnvironment) {
-    ASSERT_EQ(RunInProcess(Arguments({"--frames", "1", "--headless", "--network", "none", "--size", "800x600",
-                                      "--screenshot", "shot.png", "--jobs", "3"})),
+    ASSERT_EQ(RunInProcess(
+                  Arguments({"--frames", "1", "--headless", "--network", "none", "--size", "800x600", "--jobs", "3"})),
               0);
     const Engine::Application::Environment& environment = Engine::Application::Current();
     EXPECT_EQ(environment.packagePath, package_);
@@ -189,25 +157,24 @@ TEST_F(TarnClient, HandsTheCommandLineToTheGameInItsEnvironment) {
     ASSERT_TRUE(environment.screenSize);
     EXPECT_EQ(environment.screenSize->width, 800);
     EXPECT_EQ(environment.screenSize->height, 600);
-    EXPECT_EQ(environment.screenshotPath, "shot.png");
     EXPECT_EQ(environment.jobs, 3);
 }
 
 TEST_F(TarnClient, TheStartUpKeepsTheScreenAwakeAndReportsCrashesUnderTheBuildsIdentifier) {
     EXPECT_FALSE(Engine::Application::Current().keepScreenAwake);
-    ASSERT_EQ(RunInProcess(Arguments({"--frames", "1"})), 0);
+    ASSERT_EQ(RunInProcess(Arguments({"--headless", "--frames", "1"})), 0);
     EXPECT_TRUE(Engine::Application::Current().keepScreenAwake);
     EXPECT_EQ(CrashReport::AppId(), kCrashReportAppId);
 }
 
 TEST_F(TarnClient, TakesTheBuildIdGivenOrOneThatChangesWithThePackage) {
-    ASSERT_EQ(RunInProcess(Arguments({"--frames", "0", "--build-id", "build-42"})), 0);
+    ASSERT_EQ(RunInProcess(Arguments({"--headless", "--frames", "0", "--build-id", "build-42"})), 0);
     EXPECT_EQ(Engine::Application::Current().buildId, "build-42");
 
-    ASSERT_EQ(RunInProcess(Arguments({"--frames", "0"})), 0);
+    ASSERT_EQ(RunInProcess(Arguments({"--headless", "--frames", "0"})), 0);
     const std::string first = Engine::Application::Current().buildId;
     Pack({{"RequireList.lua", "print('started again')"}});
-    ASSERT_EQ(RunInProcess(Arguments({"--frames", "0"})), 0);
+    ASSERT_EQ(RunInProcess(Arguments({"--headless", "--frames", "0"})), 0);
     EXPECT_NE(Engine::Application::Current().buildId, first);
 }
 
@@ -257,7 +224,8 @@ TEST_F(TarnClient, EndsWithOneAndTheReasonAndTheScriptsTracebackWhenThePackageOr
           "in function <RequireList:1>"}},
     };
     for (const auto& [package, errors] : cases) {
-        const Outcome outcome = Run({"--package", package, "--data-dir", folder_ / "data", "--frames", "3"});
+        const Outcome outcome =
+            Run({"--package", package, "--data-dir", folder_ / "data", "--headless", "--frames", "3"});
         EXPECT_EQ(outcome.status, 1) << package;
         for (const std::string& error : errors) EXPECT_THAT(outcome.err, HasSubstr(error)) << package;
         EXPECT_EQ(outcome.out, "") << package;
@@ -270,7 +238,8 @@ TEST_F(TarnClient, APurgeThatFailsAfterAnUpdateEndsTheStartBeforeTheScriptsRun) 
               {"TarnSetting/BuildinSetting/FileSystemSettingConfig.json", "{\"RedundantFilePathList\": ["}},
              "damaged_settings.zip");
     const auto run = [&](const char* build) {
-        return Run({"--package", package, "--data-dir", folder_ / "data", "--frames", "1", "--build-id", build});
+        return Run(
+            {"--package", package, "--data-dir", folder_ / "data", "--headless", "--frames", "1", "--build-id", build});
     };
     // The first start of a build purges nothing, and so never reads the purge list.
     Outcome outcome = run("b1");
@@ -302,7 +271,7 @@ TEST_F(TarnClient, GivesScriptsTheConfigurationDatabasesCopiedIntoTheOuterPackag
                   db:close()
               )"}},
                                      "db.zip");
-    const Outcome outcome = Run({"--package", package, "--data-dir", folder_ / "data", "--frames", "1"});
+    const Outcome outcome = Run({"--package", package, "--data-dir", folder_ / "data", "--headless", "--frames", "1"});
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.out, "true\n1\tmeadow\n2\tridge\n");
 }

@@ -9,6 +9,8 @@
 
 #include <SDL.h>
 
+#include <string_view>
+
 namespace Engine {
 namespace {
 
@@ -49,6 +51,12 @@ std::unique_ptr<Desktop> Desktop::Open(const Options& options) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("the video system does not start");
+    // Without a display the video system falls back to drivers whose windows nobody sees.
+    const std::string_view driver = SDL_GetCurrentVideoDriver();
+    if (!options.offscreen && (driver == "offscreen" || driver == "dummy")) {
+        SDL_SetError("the video driver \"%s\" shows no window", driver.data());
+        Fail("no display");
+    }
     // The video system and the driver stay for the rest of the process: unloading the driver would drop what it
     // allocated without freeing it, and opening again would load it anew.
     static const bool loaded = SDL_GL_LoadLibrary(nullptr) == 0;

@@ -29,7 +29,8 @@ public:
     };
 
     /// Opens the window and puts its device and its events in place. The first opening chooses the video driver for
-    /// the rest of the process. Throws `GraphicsUnavailableError`, and `InvalidOperationError` while one is open.
+    /// the rest of the process; a window needs one that shows it on a display. Throws `GraphicsUnavailableError`, and
+    /// `InvalidOperationError` while one is open.
     static std::unique_ptr<Desktop> Open(const Options& options);
 
     Desktop(const Desktop&) = delete;
