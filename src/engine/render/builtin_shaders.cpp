@@ -46,11 +46,14 @@ void main() {
 std::vector<BuiltinShader> BuiltinShaders() {
     const RenderState copy{BlendMode::Opaque, false, false, CullMode::Off};
     const RenderState unlit{BlendMode::AlphaBlend, true, false, CullMode::Off};
+    // Interface elements lie in one plane and draw in their order, so they neither test nor write depth.
+    const RenderState ui{BlendMode::AlphaBlend, false, false, CullMode::Off};
     PropertySheet white;
     white.SetColor("_Color", {});
     std::vector<BuiltinShader> shaders;
     shaders.push_back({"Engine/Copy", {{kTexturedVertex, kCopyFragment, copy}}, kOpaqueQueue, {}});
     shaders.push_back({"Engine/Unlit", {{kTexturedVertex, kUnlitFragment, unlit}}, kTransparentQueue, white});
+    shaders.push_back({"Engine/UI", {{kTexturedVertex, kUnlitFragment, ui}}, kTransparentQueue, white});
     return shaders;
 }
 

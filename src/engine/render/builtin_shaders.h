@@ -13,8 +13,9 @@ struct BuiltinShader {
     PropertySheet defaults;
 };
 
-/// The shaders that every device has: "Engine/Copy", which copies "_MainTex", and "Engine/Unlit", which draws
-/// "_MainTex" × "_Color" × the vertex colours, blended by alpha, from both sides.
+/// The shaders that every device has: "Engine/Copy", which copies "_MainTex"; "Engine/Unlit", which draws
+/// "_MainTex" × "_Color" × the vertex colours, blended by alpha, from both sides; and "Engine/UI", the same without
+/// depth, for interface elements.
 std::vector<BuiltinShader> BuiltinShaders();
 
 } // namespace Engine

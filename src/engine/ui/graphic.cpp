@@ -3,7 +3,6 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout_rebuilder.h"
-#include "engine/ui/ui_shader.h"
 
 #include <cmath>
 
@@ -19,7 +18,7 @@ void Graphic::Describe(Description<Graphic> graphic) {
 const Ref<Material>& Graphic::DefaultMaterial() {
     static Ref<Material> material;
     if (!material) {
-        material = Make<Material>(UiShader());
+        material = Make<Material>(Shader::Find("Engine/UI"));
         material->SetName("UI default");
     }
     return material;
