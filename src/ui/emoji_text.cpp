@@ -294,8 +294,8 @@ void EmojiText::OnPointerClick(PointerEventData& eventData) {
     }
 }
 
-void EmojiText::TearDown() {
+void EmojiText::OnDestroy() {
     if (emojiTxtAsset) emojiTxtAsset->Release();
     emojiTxtAsset = nullptr;
-    Text::TearDown();
+    Text::OnDestroy();
 }

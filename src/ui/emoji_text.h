@@ -63,7 +63,7 @@ public:
 
 protected:
     void OnPopulateMesh(Engine::VertexHelper& mesh) override;
-    void TearDown() override;
+    void OnDestroy() override;
 
 private:
     void LoadEmojiTable();

@@ -28,13 +28,12 @@ void TarnRecycleScrollList::OnStart() {
         Delegate<void(RecyclingScroller&, CellView&)>(this, &TarnRecycleScrollList::CellViewInstantiated);
 }
 
-void TarnRecycleScrollList::TearDown() {
+void TarnRecycleScrollList::OnDestroy() {
     if (scroller && scroller->DataSource() == this) {
         scroller->SetDataSource(nullptr);
         scroller->cellViewInstantiated = nullptr;
     }
     scroller = nullptr;
-    SceneComponent::TearDown();
 }
 
 void TarnRecycleScrollList::Refresh() {

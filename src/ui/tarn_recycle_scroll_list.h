@@ -55,7 +55,7 @@ public:
 
 protected:
     void OnStart() override;
-    void TearDown() override;
+    void OnDestroy() override;
 };
 
 } // namespace Tarn::Framework::UI

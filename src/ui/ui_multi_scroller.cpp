@@ -170,13 +170,12 @@ float UIMultiScroller::GetScrollbarValueByIndex(int index) const {
     return GetScrollbarValueByPosY(GetPosition(index).y - 0.5F * static_cast<float>(cellHeight));
 }
 
-void UIMultiScroller::TearDown() {
+void UIMultiScroller::OnDestroy() {
     itemPrefab = nullptr;
     _content = nullptr;
     _itemList.clear();
     _unUsedQueue.clear();
     OnItemCreate = nullptr;
-    SceneComponent::TearDown();
 }
 
 } // namespace Tarn::Framework::UI

@@ -71,7 +71,7 @@ public:
 
 protected:
     void OnUpdate() override;
-    void TearDown() override;
+    void OnDestroy() override;
 
 private:
     int Lines() const { return (_dataCount + maxPerLine - 1) / maxPerLine; }
