@@ -3,3 +3,9 @@
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libdbus-1.so\n";
 }
+
+// The graphics driver is loaded at run time, and the leak checker's record of such a library's thread-local blocks can
+// come out with a bogus range, on which it crashes at exit. Not following those blocks only makes it stricter.
+extern "C" const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}

@@ -30,6 +30,10 @@ bool IsPicture(const std::string& file) {
     return endings.contains(Engine::ToLower(fs::path(file).extension().string()));
 }
 
+bool IsSound(const std::string& file) {
+    return Engine::ToLower(fs::path(file).extension().string()) == ".wav";
+}
+
 /// The path without the ending that says what the file is.
 std::string WithoutEnding(const std::string& path) {
     for (const std::string_view ending : {kSceneEnding, kAtlasEnding}) {
@@ -117,8 +121,8 @@ public:
                     ? Engine::EncodeAtlasAsset(Engine::AsText(text), Engine::ReadFile(Full(AtlasPicture(file, json))))
                     : text;
         } else {
-            asset.kind = IsPicture(file) ? "Texture" : "Text";
-            asset.type = IsPicture(file) ? "Texture" : "TextAsset";
+            asset.kind = IsPicture(file) ? "Texture" : IsSound(file) ? "AudioClip" : "Text";
+            asset.type = IsPicture(file) ? "Texture" : IsSound(file) ? "AudioClip" : "TextAsset";
             asset.bytes = Engine::ReadFile(Full(file));
         }
         return asset;

@@ -13,6 +13,7 @@
 ///                       picture's path relative to the atlas file; that picture is not packed on its own as well
 ///     name.json         a data asset when it names its "type", else a scene-object template
 ///     .png .jpg .jpeg .bmp .tga .gif   a texture
+///     .wav              an audio clip
 ///     anything else     a text asset, byte for byte
 ///
 /// A bundle asset is named after its file without that ending; an asset of the resources folder by its whole path

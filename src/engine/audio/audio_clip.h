@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/audio/wav.h"
+#include "engine/base/type.h"
+
+#include <memory>
+
+namespace Engine {
+
+/// A sound that sources play: decoded samples, shared with the mixer. Bundles hold them as WAVE files of the asset
+/// kind "AudioClip"; the game may also make them of samples it generates. Main thread only; the samples themselves
+/// never change.
+class AudioClip final : public Object {
+public:
+    AudioClip() : AudioClip(SoundData{}) {}
+    explicit AudioClip(SoundData sound) : sound_(std::make_shared<const SoundData>(std::move(sound))) {}
+    explicit AudioClip(std::shared_ptr<const SoundData> sound) : sound_(std::move(sound)) {}
+
+    /// Throws `FormatError` for bytes that are no WAVE file of the kinds that `DecodeWav` reads.
+    static Ref<AudioClip> FromWav(std::string name, ByteView bytes);
+
+    /// Samples from -1 to 1, the channels of each frame side by side. Throws `ArgumentError` as `SoundFromFloats`.
+    static Ref<AudioClip> Create(std::string name, std::span<const float> samples, int channels, int frequency);
+
+    int Channels() const { return sound_->channels; }
+    int Frequency() const { return sound_->frequency; }
+    int Frames() const { return sound_->Frames(); }
+
+    /// In seconds.
+    float Length() const { return static_cast<float>(sound_->Length()); }
+
+    const std::shared_ptr<const SoundData>& Sound() const { return sound_; }
+
+private:
+    std::shared_ptr<const SoundData> sound_;
+};
+
+} // namespace Engine

@@ -1,0 +1,106 @@
+#include "engine/audio/wav.h"
+#include "engine/audio/audio_clip.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+using namespace Engine;
+
+/// A WAVE file of the given format chunk fields and data bytes, with an extra chunk before the format.
+Bytes WaveFile(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits, const Bytes& data,
+               bool oddChunkFirst = true) {
+    Bytes bytes;
+    const auto text = [&](const char* id) { bytes.insert(bytes.end(), id, id + 4); };
+    const auto u16 = [&](std::uint32_t v) {
+        bytes.push_back(static_cast<std::uint8_t>(v));
+        bytes.push_back(static_cast<std::uint8_t>(v >> 8));
+    };
+    const auto u32 = [&](std::uint32_t v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
+    text("RIFF");
+    u32(0);
+    text("WAVE");
+    if (oddChunkFirst) {
+        text("LIST");
+        u32(3);
+        bytes.insert(bytes.end(), {'a', 'b', 'c', 0});
+    }
+    text("fmt ");
+    u32(16);
+    u16(tag);
+    u16(channels);
+    u32(rate);
+    u32(rate * channels * bits / 8);
+    u16(channels * bits / 8);
+    u16(bits);
+    text("data");
+    u32(static_cast<std::uint32_t>(data.size()));
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    return bytes;
+}
+
+TEST(Wav, ReadsEightAndSixteenBitMonoAndStereoPastOtherChunks) {
+    const SoundData mono8 = DecodeWav(WaveFile(1, 1, 8000, 8, {128, 255, 0, 192}), "mono8");
+    EXPECT_EQ(mono8.channels, 1);
+    EXPECT_EQ(mono8.frequency, 8000);
+    EXPECT_EQ(mono8.samples, (std::vector<std::int16_t>{0, 127 * 256, -128 * 256, 64 * 256}));
+
+    const SoundData stereo16 =
+        DecodeWav(WaveFile(1, 2, 44100, 16, {0x01, 0x00, 0xFF, 0xFF, 0x00, 0x80, 0xFF, 0x7F}), "stereo16");
+    EXPECT_EQ(stereo16.channels, 2);
+    EXPECT_EQ(stereo16.Frames(), 2);
+    EXPECT_EQ(stereo16.samples, (std::vector<std::int16_t>{1, -1, -32768, 32767}));
+    EXPECT_DOUBLE_EQ(stereo16.Length(), 2.0 / 44100);
+}
+
+TEST(Wav, RefusesWhatItCannotPlayWithAClearError) {
+    Bytes cut = WaveFile(1, 1, 8000, 16, {1, 0, 2, 0});
+    cut.resize(cut.size() - 2);
+    const struct {
+        const char* what;
+        Bytes bytes;
+        const char* message;
+    } cases[] = {
+        {"no riff", Bytes(12, 'x'), "not a RIFF WAVE file"},
+        {"float", WaveFile(3, 1, 8000, 32, {0, 0, 0, 0}), "not integer PCM"},
+        {"24 bits", WaveFile(1, 1, 8000, 24, {0, 0, 0}), "24-bit samples"},
+        {"six channels", WaveFile(1, 6, 8000, 16, Bytes(12)), "6 channels"},
+        {"rate", WaveFile(1, 1, 10, 16, {0, 0}), "out of range"},
+        {"half a frame", WaveFile(1, 2, 8000, 16, {0, 0, 0}), "within a frame"},
+        {"cut short", cut, "cut short"},
+    };
+    for (const auto& c : cases) {
+        try {
+            DecodeWav(c.bytes, "sound.wav");
+            ADD_FAILURE() << c.what << " was read";
+        } catch (const FormatError& error) {
+            EXPECT_NE(std::strstr(error.what(), c.message), nullptr) << c.what << ": " << error.what();
+            EXPECT_NE(std::strstr(error.what(), "sound.wav"), nullptr) << c.what;
+        }
+    }
+}
+
+TEST(Wav, AGeneratedClipSurvivesTheFileUnchanged) {
+    const std::vector<float> samples = {0, 0.5F, -0.5F, 1, -1, 2, -7, 0.25F};
+    const Ref<AudioClip> clip = AudioClip::Create("tone", samples, 2, 22050);
+    EXPECT_EQ(clip->Frames(), 4);
+    EXPECT_FLOAT_EQ(clip->Length(), 4.0F / 22050);
+    EXPECT_EQ(clip->Sound()->samples,
+              (std::vector<std::int16_t>{0, 16384, -16384, 32767, -32767, 32767, -32767, 8192}));
+
+    const Ref<AudioClip> read = AudioClip::FromWav("tone.wav", EncodeWav(*clip->Sound()));
+    EXPECT_EQ(read->Name(), "tone.wav");
+    EXPECT_EQ(read->Channels(), 2);
+    EXPECT_EQ(read->Frequency(), 22050);
+    EXPECT_EQ(read->Sound()->samples, clip->Sound()->samples);
+
+    EXPECT_THROW(AudioClip::Create("odd", samples, 3, 22050), ArgumentError);
+    EXPECT_THROW(AudioClip::Create("half", std::span(samples).first(3), 2, 22050), ArgumentError);
+}
+
+} // namespace
