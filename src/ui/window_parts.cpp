@@ -132,7 +132,7 @@ const List<std::string> UICodeGenerator::LuaUIElements{
     "Image",
     "Button",
     "Toggle",
-    "TextMeshPro",
+    "MeshText",
     "Slider",
     "ProgressBar",
     "InputField",
