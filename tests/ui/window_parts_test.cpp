@@ -1,5 +1,6 @@
 #include "ui/window_parts.h"
 #include "engine/content/picture.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/ui_fixture.h"
 #include "ui/ui_scroller.h"
 
@@ -72,6 +73,31 @@ TEST_F(WindowParts, ASafeAreaPanelFillsTheScreenOnItsFirstFrame) {
     EXPECT_EQ(RectOf(*panel)->AnchorMin(), (Vector2{0, 0}));
     EXPECT_EQ(RectOf(*panel)->AnchorMax(), (Vector2{1, 1}));
     EXPECT_EQ(RectOf(*full)->LocalScale(), (Vector3{1, 1, 1}));
+}
+
+} // namespace
+} // namespace Tarn::Framework::UI
+
+namespace Tarn::Framework::UI {
+namespace {
+
+TEST_F(WindowParts, ACellFadesWithItsDistanceFromTheTopOfItsScrollView) {
+    const Ref<SceneObject> view = Child(canvasObject, "View", {}, {200, 200});
+    const Ref<ScrollRect> scroll = view->AddComponent<ScrollRect>();
+    scroll->content = RectOf(*Child(view, "Content", {}, {200, 200}));
+    const auto cell = [&](const std::string& name, float y) {
+        const Ref<SceneObject> object = Child(scroll->content->Owner(), name, {0, y}, {200, 20});
+        return object->AddComponent<UIScrollCellAlphaChange>();
+    };
+    const Ref<UIScrollCellAlphaChange> top = cell("Top", 90);
+    const Ref<UIScrollCellAlphaChange> middle = cell("Middle", -50);
+    const Ref<UIScrollCellAlphaChange> outside = cell("Outside", -300);
+    Frame();
+    Frame();
+    EXPECT_EQ(RectOf(*view)->Pivot(), (Vector2{0.5F, 1}));
+    EXPECT_NEAR(top->canvasGroup->alpha, 1 - 10.0F / 200, 1e-4);
+    EXPECT_NEAR(middle->canvasGroup->alpha, 1 - 150.0F / 200, 1e-4);
+    EXPECT_FLOAT_EQ(outside->canvasGroup->alpha, 1) << "outside the view it is left alone";
 }
 
 } // namespace
