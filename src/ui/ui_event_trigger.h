@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/ui/event_trigger.h"
+
+#include <cstdint>
+
+namespace Tarn::Framework::UI {
+
+/// An event trigger that also tells of a long press (held `holdTime` seconds, ended by release or exit) and of a
+/// multi-click (the press number `ClickedCount` of a run of presses each at most `ClickedInterval` after the last).
+/// Main thread only; the long press is a delayed call of this component.
+class UIEventTrigger : public Engine::EventTrigger {
+public:
+    static void Describe(Engine::Description<UIEventTrigger> trigger);
+
+    float holdTime = 1;
+    bool Hold = false;
+    float ClickedInterval = 0.3F;
+    std::int32_t ClickedCount = 2;
+    float lastClickedTime = 0; ///< Real seconds since start-up of the last press.
+    float count = 0;           ///< Presses of the current run after its first.
+
+    Engine::Event<> onBeginLongPress;
+    Engine::Event<> onEndLongPress;
+    Engine::Event<> onDoubleClick;
+
+    void OnPointerDown(Engine::PointerEventData& eventData) override;
+    void OnPointerUp(Engine::PointerEventData& eventData) override;
+    void OnPointerExit(Engine::PointerEventData& eventData) override;
+
+    void OnBeginLongPress();
+    void OnEndLongPress();
+    void OnCheckDoubleClick();
+
+private:
+    Engine::Action BeginLongPressCall() { return Engine::Action(this, &UIEventTrigger::OnBeginLongPress); }
+    void CancelLongPress();
+};
+
+} // namespace Tarn::Framework::UI
