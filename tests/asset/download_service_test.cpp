@@ -204,11 +204,13 @@ TEST_F(DownloadServiceTest, PausesAndResumesFromWhereTheTransferStood) {
     const std::size_t calls = progress.calls.size();
     service->Pause();
     EXPECT_EQ(progress.calls.size(), calls) << "a second pause does nothing";
-    world.server.SetFault(chunk, Fault::None);
     Testing::StepFrames(20, Testing::kStep);
     EXPECT_EQ(service->State(), SubpackageState::Pause);
 
+    // The stalled first transfer is released only once the resumed one has asked, so it cannot finish in its place.
     service->DownloadSubpackage(1, nullptr, -1, false);
+    ASSERT_TRUE(Testing::StepUntil([&] { return world.server.RangeStarts(chunk).size() == 2; }, Testing::kStep));
+    world.server.SetFault(chunk, Fault::None);
     ASSERT_TRUE(RunToEnd(*service, progress));
     EXPECT_EQ(progress.Last().state, SubpackageState::Complete);
     EXPECT_TRUE(world.AllInPlace());
