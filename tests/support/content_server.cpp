@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -27,6 +28,7 @@ struct ContentServer::State {
 
     mutable std::mutex mutex;
     std::condition_variable changed;
+    std::atomic<bool> listened = false; ///< The listening ended, or never began.
     std::map<std::string, Entry, std::less<>> files;
     bool stopping = false;
     httplib::Server server;
@@ -129,7 +131,12 @@ ContentServer::ContentServer() : state_(std::make_shared<State>()) {
     });
     const int port = state_->server.bind_to_any_port("127.0.0.1");
     url_ = "http://127.0.0.1:" + std::to_string(port);
-    state_->thread = std::thread([state = state_.get()] { state->server.listen_after_bind(); });
+    state_->thread = std::thread([state = state_.get()] {
+        state->server.listen_after_bind();
+        state->listened = true;
+    });
+    // A server that is stopped before its thread listens does not notice, and its thread then waits for ever.
+    while (!state_->server.is_running() && !state_->listened) std::this_thread::yield();
 }
 
 ContentServer::~ContentServer() {
