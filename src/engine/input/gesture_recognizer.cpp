@@ -120,7 +120,10 @@ void GestureRecognizer::Enter(GestureState state) {
 
 /// A gesture that has begun shuts out those in play that cannot run with it, and those that wait for its failure.
 void GestureRecognizer::Succeeded() {
-    for (const Ref<GestureRecognizer>& other : GestureManager::Recognizers()) {
+    // A copy: the handlers of those that fail may register or unregister recognisers.
+    const std::vector<Ref<GestureRecognizer>> recognizers = GestureManager::Recognizers();
+    for (const Ref<GestureRecognizer>& other : recognizers) {
+        if (!other) continue;
         if (other.Get() == this || other->state_ != GestureState::Possible) continue;
         const bool waitsForThis = Contains(other->requiredFailures_, *this);
         if (waitsForThis ? other->InPlay() : (other->InPlay() && !CanRunWith(*other))) other->Fail();

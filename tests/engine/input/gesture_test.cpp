@@ -164,6 +164,27 @@ TEST_F(Gestures, WithoutTheRequirementTheFirstTapShutsOutTheDoubleTap) {
     EXPECT_THAT(seen_, ElementsAre(Seen{"single", State::Ended, 2}, Seen{"twice", State::Failed, 2}));
 }
 
+TEST_F(Gestures, AHandlerMayRegisterAndUnregisterWhileAGestureShutsOthersOut) {
+    Add<TapRecognizer>("single");
+    std::vector<Ref<TapRecognizer>> others;
+    for (int i = 0; i < 8; ++i) {
+        others.push_back(Add<TapRecognizer>("other"));
+        others.back()->SetRequiredTaps(2);
+    }
+    std::vector<Ref<GestureRecognizer>> late;
+    others[0]->StateChanged() += [&](const Ref<GestureRecognizer>&) {
+        for (const auto& other : others) GestureManager::Unregister(other);
+        for (int i = 0; i < 64; ++i) {
+            late.push_back(Make<TapRecognizer>());
+            GestureManager::Register(late.back());
+        }
+    };
+    Press({100, 100});
+    EXPECT_EQ(seen_.size(), 2U); // The tap, and the first to fail, which took the rest out.
+    EXPECT_EQ(GestureManager::Recognizers().size(), 65U);
+    for (const auto& recognizer : late) GestureManager::Unregister(recognizer);
+}
+
 TEST_F(Gestures, LongPressBeginsAfterItsDurationMovesAndEnds) {
     const Ref<LongPressRecognizer> press = Add<LongPressRecognizer>("press");
     Down({50, 50});
