@@ -29,6 +29,14 @@ bool Contains(const std::vector<Ref<GestureRecognizer>>& list, const GestureReco
     return std::any_of(list.begin(), list.end(), [&](const auto& item) { return item.Get() == &recognizer; });
 }
 
+bool Contains(const std::vector<int>& ids, const GestureRecognizer& recognizer) {
+    return std::find(ids.begin(), ids.end(), recognizer.InstanceId()) != ids.end();
+}
+
+void AddOnce(std::vector<int>& ids, const GestureRecognizer& recognizer) {
+    if (!Contains(ids, recognizer)) ids.push_back(recognizer.InstanceId());
+}
+
 } // namespace
 
 void GestureRecognizer::SetMinimumTouches(int count) {
@@ -53,8 +61,8 @@ void GestureRecognizer::SetEnabled(bool enabled) {
 
 void GestureRecognizer::AllowSimultaneous(const Ref<GestureRecognizer>& other) {
     if (!other || other.Get() == this) return;
-    if (!Contains(simultaneous_, *other)) simultaneous_.push_back(other);
-    if (!Contains(other->simultaneous_, *this)) other->simultaneous_.emplace_back(this);
+    AddOnce(simultaneous_, *other);
+    AddOnce(other->simultaneous_, *this);
 }
 
 bool GestureRecognizer::CanRunWith(const GestureRecognizer& other) const {
@@ -63,7 +71,7 @@ bool GestureRecognizer::CanRunWith(const GestureRecognizer& other) const {
 
 void GestureRecognizer::RequireFailureOf(const Ref<GestureRecognizer>& other) {
     if (!other || other.Get() == this) throw ArgumentError("a recognizer cannot wait for its own failure");
-    if (!Contains(requiredFailures_, *other)) requiredFailures_.push_back(other);
+    AddOnce(requiredFailures_, *other);
 }
 
 void GestureRecognizer::Reset() {
@@ -81,12 +89,10 @@ int GestureRecognizer::TouchesDown() const {
 
 bool GestureRecognizer::TryBegin(bool discrete) {
     if (state_ != GestureState::Possible) return false;
-    for (const Ref<GestureRecognizer>& other : requiredFailures_) {
-        if (other && other->state_ != GestureState::Failed && other->InPlay()) {
-            waiting_ = true;
-            waitingDiscrete_ = discrete;
-            return false;
-        }
+    if (MustWait()) {
+        waiting_ = true;
+        waitingDiscrete_ = discrete;
+        return false;
     }
     for (const Ref<GestureRecognizer>& other : GestureManager::Recognizers()) {
         if (other.Get() != this && other->IsActive() && !CanRunWith(*other)) {
@@ -174,11 +180,18 @@ void GestureRecognizer::Step(const std::vector<Touch>& touches, float seconds) {
     if (state_ != GestureState::Failed) Recognize(seconds);
 }
 
+/// Whether a registered recogniser that this one waits for may still succeed. One that is not registered is out of
+/// play.
+bool GestureRecognizer::MustWait() const {
+    const auto& recognizers = GestureManager::Recognizers();
+    return std::any_of(recognizers.begin(), recognizers.end(), [&](const Ref<GestureRecognizer>& other) {
+        return other && Contains(requiredFailures_, *other) && other->state_ != GestureState::Failed && other->InPlay();
+    });
+}
+
 /// A waiting recogniser begins once every recogniser that it waits for has failed or left play.
 void GestureRecognizer::Settle() {
-    for (const Ref<GestureRecognizer>& other : requiredFailures_) {
-        if (other && other->state_ != GestureState::Failed && other->InPlay()) return;
-    }
+    if (MustWait()) return;
     waiting_ = false;
     TryBegin(waitingDiscrete_);
 }

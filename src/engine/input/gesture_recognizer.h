@@ -51,7 +51,8 @@ public:
     void AllowSimultaneous(const Ref<GestureRecognizer>& other);
     bool CanRunWith(const GestureRecognizer& other) const;
 
-    /// Keeps this one from beginning until `other` has failed, or is out of play; it fails when `other` succeeds.
+    /// Keeps this one from beginning until `other` has failed or is out of play (has no touches, waits for nothing, or
+    /// is not registered); it fails when `other` succeeds.
     void RequireFailureOf(const Ref<GestureRecognizer>& other);
 
     /// Back to `Possible` without touches, unreported.
@@ -91,6 +92,7 @@ private:
     void Step(const std::vector<Touch>& touches, float seconds);
     void ReleaseLiftedTouches();
     void Settle();
+    bool MustWait() const;
     void Enter(GestureState state);
     void Succeeded();
 
@@ -105,8 +107,9 @@ private:
     bool waiting_ = false;
     bool waitingDiscrete_ = false;
     Delegate<bool(Vector2)> area_;
-    std::vector<Ref<GestureRecognizer>> simultaneous_;
-    std::vector<Ref<GestureRecognizer>> requiredFailures_;
+    // By instance number, so that two recognisers that name each other do not keep each other alive.
+    std::vector<int> simultaneous_;
+    std::vector<int> requiredFailures_;
 };
 
 /// The one scene-wide list of recognisers, stepped each frame at `FramePhase::Pointers`. Main thread only.
