@@ -152,7 +152,8 @@ void GestureRecognizer::TrackTouches(const std::vector<Touch>& touches) {
             if (touch.phase == TouchPhase::Began && (!area_ || area_(touch.position))) tracked_.push_back(touch);
         }
     }
-    if (tracked_.empty()) {
+    // A recogniser that waits to report its gesture keeps the focus where the gesture was.
+    if (tracked_.empty() || waiting_) {
         focusDelta_ = {};
         return;
     }

@@ -27,7 +27,8 @@ public:
     /// The touches it follows in this frame; those that lifted in this frame are still among them.
     const std::vector<Touch>& TrackedTouches() const { return tracked_; }
 
-    /// The centroid of the tracked touches in screen pixels; where they last were once none are left.
+    /// The centroid of the tracked touches in screen pixels; where they last were once none are left, and where the
+    /// gesture was while it waits for a failure requirement.
     Vector2 FocusPoint() const { return focus_; }
 
     /// How far the centroid moved in this frame: the mean of the tracked touches' moves.

@@ -131,9 +131,14 @@ TEST_F(Gestures, DoubleTapWithinItsIntervalAndTheSingleTapThatWaitsForItToFail) 
     const Ref<TapRecognizer> twice = Add<TapRecognizer>("twice");
     twice->SetRequiredTaps(2);
     single->RequireFailureOf(twice);
+    std::vector<Vector2> tapsAt;
+    single->StateChanged() += [&](const Ref<GestureRecognizer>& tap) {
+        if (tap->State() == State::Ended) tapsAt.push_back(tap->FocusPoint());
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         seen_.clear();
+        tapsAt.clear();
         Press({100, 100});
         Frames(c.pauseFrames);
         Press(c.secondAt);
@@ -142,6 +147,9 @@ TEST_F(Gestures, DoubleTapWithinItsIntervalAndTheSingleTapThatWaitsForItToFail) 
         for (const Seen& s : seen_) (s.name == "single" ? singleSeen : twiceSeen).push_back(s.state);
         EXPECT_EQ(singleSeen, c.single) << testing::PrintToString(seen_);
         EXPECT_EQ(twiceSeen, c.twice);
+        // Each tap is reported where it was, also when the next press came before the report.
+        const std::vector<Vector2> expectedAt{Vector2(100, 100), c.secondAt};
+        for (std::size_t i = 0; i < tapsAt.size(); ++i) EXPECT_EQ(tapsAt[i], expectedAt.at(i));
     }
 
     // A lone tap is reported only once the double tap has run out of time: 0.3 s after the lift.
