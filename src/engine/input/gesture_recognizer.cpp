@@ -174,6 +174,10 @@ void GestureRecognizer::Step(const std::vector<Touch>& touches, float seconds) {
         Restart();
     }
     TrackTouches(touches);
+    if (!tracked_.empty()) {
+        const std::vector<Touch> tracked = tracked_; // A handler may reset it.
+        updated_(Ref<GestureRecognizer>(this), tracked);
+    }
     if (waiting_) {
         Settle();
         return;

@@ -24,6 +24,9 @@ public:
     /// Raised on every change of state but the return to `Possible`, and on each step of an executing gesture.
     Event<Ref<GestureRecognizer>>& StateChanged() { return stateChanged_; }
 
+    /// Raised on each step in which it follows touches, with those touches, before its state moves.
+    Event<Ref<GestureRecognizer>, const std::vector<Touch>&>& Updated() { return updated_; }
+
     /// The touches it follows in this frame; those that lifted in this frame are still among them.
     const std::vector<Touch>& TrackedTouches() const { return tracked_; }
 
@@ -99,6 +102,7 @@ private:
 
     GestureState state_ = GestureState::Possible;
     Event<Ref<GestureRecognizer>> stateChanged_;
+    Event<Ref<GestureRecognizer>, const std::vector<Touch>&> updated_;
     std::vector<Touch> tracked_;
     Vector2 focus_{};
     Vector2 focusDelta_{};

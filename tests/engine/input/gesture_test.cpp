@@ -252,6 +252,9 @@ TEST_F(Gestures, PanBeginsPastItsThresholdAndFollowsTheCentroid) {
 TEST_F(Gestures, PanEndsWhenMoreTouchesComeThanItAllows) {
     const Ref<PanRecognizer> pan = Add<PanRecognizer>("pan");
     pan->SetMaximumTouches(1);
+    std::vector<std::size_t> updates;
+    pan->Updated() +=
+        [&](const Ref<GestureRecognizer>&, const std::vector<Touch>& touches) { updates.push_back(touches.size()); };
     Down({100, 100});
     Frames();
     Move({130, 100});
@@ -259,6 +262,7 @@ TEST_F(Gestures, PanEndsWhenMoreTouchesComeThanItAllows) {
     Down({300, 300}, 2);
     Frames();
     EXPECT_THAT(seen_, ElementsAre(Seen{"pan", State::Began, 1}, Seen{"pan", State::Ended, 2}));
+    EXPECT_THAT(updates, ElementsAre(1, 1, 2));
     EXPECT_THROW(pan->SetMaximumTouches(0), ArgumentError);
 }
 
