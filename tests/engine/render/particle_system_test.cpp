@@ -5,6 +5,7 @@
 #include "engine/render/recording_device.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
+#include "engine/scene/time.h"
 #include "support/frames.h"
 
 #include <gmock/gmock.h>
@@ -26,6 +27,7 @@ protected:
     }
 
     void TearDown() override {
+        Time::SetTimeScale(1);
         for (const Ref<SceneObject>& object : made) DestroyImmediate(object);
         DestroyImmediate(camera->Owner());
         Testing::StepFrames();
