@@ -66,16 +66,17 @@ void BindValuesWithoutTables(lua_State* state) {
         state, "Std.Collections.Generic.List_Tarn_Framework_UI_TarnScrollerCellView");
 }
 
-/// A component that scripts hold under the scene-component class, as the one it must be; none stays none.
+/// An engine object whose class has no table, which scripts hold under the nearest class that has one, as the one it
+/// must be; none stays none.
 template <class T>
-Ref<T> As(const Ref<SceneComponent>& component, std::string_view expected) {
+Ref<T> As(const Ref<Object>& component, std::string_view expected) {
     if (!component) return nullptr;
     auto* own = dynamic_cast<T*>(component.Get());
     if (!own) throw ArgumentError("{} expected, got {}", expected, FullTypeName(typeid(*component)));
     return Ref<T>(own);
 }
 
-RecyclingScroller& Scroller(const Ref<SceneComponent>& component) {
+RecyclingScroller& Scroller(const Ref<Object>& component) {
     const Ref<RecyclingScroller> scroller = As<RecyclingScroller>(component, "Engine.UI.RecyclingScroller");
     if (!scroller) throw NullReferenceError("The recycling scroll view is nil.");
     return *scroller;
@@ -219,24 +220,23 @@ void BindTarnRecycleScrollList(const Module& ui) {
     ui.Class<List, SceneComponent>("TarnRecycleScrollList")
         .Method("Refresh", &List::Refresh)
         .Method("RefreshActiveCellViews", &List::RefreshActiveCellViews)
-        .Method(
-            "GetNumberOfCells",
-            [](List& self, const Ref<SceneComponent>& scroller) { return self.GetNumberOfCells(Scroller(scroller)); })
-        .Method("GetCellViewSize", [](List& self, const Ref<SceneComponent>& scroller,
+        .Method("GetNumberOfCells",
+                [](List& self, const Ref<Object>& scroller) { return self.GetNumberOfCells(Scroller(scroller)); })
+        .Method("GetCellViewSize", [](List& self, const Ref<Object>& scroller,
                                       int dataIndex) { return self.GetCellViewSize(Scroller(scroller), dataIndex); })
-        .Method("GetCellView", [](List& self, const Ref<SceneComponent>& scroller, int dataIndex,
+        .Method("GetCellView", [](List& self, const Ref<Object>& scroller, int dataIndex,
                                   int cellIndex) { return self.GetCellView(Scroller(scroller), dataIndex, cellIndex); })
         .Method("GetCellViewPrefab", &List::GetCellViewPrefab)
         .Method("DefaultGetCellViewSize", &List::DefaultGetCellViewSize)
         .Method("CellViewInstantiated",
-                [](List& self, const Ref<SceneComponent>& scroller, const Ref<SceneComponent>& cell) {
+                [](List& self, const Ref<Object>& scroller, const Ref<Object>& cell) {
                     const Ref<CellView> view = As<CellView>(cell, "Engine.UI.CellView");
                     if (!view) throw NullReferenceError("The cell view is nil.");
                     self.CellViewInstantiated(Scroller(scroller), *view);
                 })
         .Property(
-            "scroller", [](const List& self) { return Ref<SceneComponent>(self.scroller.Get()); },
-            [](List& self, const Ref<SceneComponent>& scroller) {
+            "scroller", [](const List& self) { return Ref<Object>(self.scroller.Get()); },
+            [](List& self, const Ref<Object>& scroller) {
                 self.scroller = As<RecyclingScroller>(scroller, "Engine.UI.RecyclingScroller");
             })
         .Field("cellViewPrefabs", &List::cellViewPrefabs)
