@@ -17,7 +17,9 @@
 #include "ui/oskal_root.h"
 #include "ui/tarn_recycle_scroll_list.h"
 #include "ui/ui_block_panel.h"
+#include "ui/ui_event_trigger.h"
 #include "ui/ui_facade.h"
+#include "ui/ui_scroller.h"
 
 #include <set>
 
@@ -32,7 +34,9 @@ using Framework::UI::TarnRecycleScrollList;
 using Framework::UI::TarnScrollerCellView;
 using Framework::UI::UIBlockPanel;
 using Framework::UI::UIElement;
+using Framework::UI::UIEventTrigger;
 using Framework::UI::UIFacade;
+using Framework::UI::UIScroller;
 
 class UiApiTest : public Testing::ApiTest {
 protected:
@@ -250,6 +254,68 @@ TEST_F(ScriptFedList, WithoutCallbacksTheListAnswersFromItsTemplatesAndAnEmptyLi
     EXPECT_THAT(ErrorOf("list:GetNumberOfCells(list)"), testing::HasSubstr("RecyclingScroller expected"));
     list->cellViewPrefabs.Clear();
     EXPECT_FALSE(ErrorOf("list:GetCellViewPrefab(0)").empty());
+}
+
+TEST_F(UiApiTest, AScriptCountsTripleClicksOfAnEventTriggerThroughItsEventToken) {
+    ::Testing::UseSteppedRealtime();
+    const Ref<SceneObject> object = Child(canvas, "Trigger", {}, {200, 200});
+    object->AddComponent<UiImage>();
+    Global("trigger", object->AddComponent<UIEventTrigger>());
+    Run(R"(
+        multi = 0
+        trigger.ClickedCount = 3
+        trigger.onDoubleClick = trigger.onDoubleClick + Engine.Events.UIAction(function() multi = multi + 1 end)
+    )");
+    EXPECT_EQ(Eval("trigger.ClickedCount"), "3");
+    EXPECT_EQ(Eval("trigger.Hold"), "false");
+    ::Testing::StepFrames(1, 1.0F);
+    Click({});
+    Click({});
+    EXPECT_EQ(Eval("multi"), "0");
+    Click({});
+    EXPECT_EQ(Eval("multi"), "1");
+    EXPECT_THAT(ErrorOf("trigger.onDoubleClick = function() end"), testing::HasSubstr("can only appear on the left"));
+    EXPECT_FALSE(ErrorOf("trigger:OnPointerDown(nil)").empty());
+}
+
+TEST_F(UiApiTest, AScriptLaysOutACarouselInEachOfItsThreeForms) {
+    const Ref<SceneObject> view = Child(canvas, "View", {}, {300, 100});
+    view->AddComponent<UiImage>();
+    const Ref<ScrollRect> scroll = view->AddComponent<ScrollRect>();
+    scroll->content = Child(view, "Content", {}, {100, 100})->GetComponent<RectTransform>();
+    std::vector<Ref<SceneObject>> elements;
+    for (int i = 0; i < 3; ++i) {
+        elements.push_back(Child(scroll->content->Owner(), "E" + std::to_string(i), {}, {100, 100}));
+        elements.back()->AddComponent<UiImage>();
+    }
+    view->SetActive(false);
+    const Ref<UIScroller> carousel = view->AddComponent<UIScroller>();
+    carousel->direction = UIScroller::ScrollDirection::Horizontal;
+    carousel->center = Child(view, "Centre", {}, {100, 100})->GetComponent<RectTransform>();
+    view->SetActive(true);
+    Global("carousel", carousel);
+    Global("e0", elements[0]);
+    Global("e2", elements[2]);
+
+    Run("carousel:updateChildren()");
+    EXPECT_EQ(Eval("carousel.focusedElementIndex"), "-1");
+    EXPECT_EQ(elements[1]->GetTransform()->LocalPosition(), (Vector3{100, 0, 0}));
+    EXPECT_EQ(Eval("carousel.result"), "nil");
+    EXPECT_EQ(Eval("carousel.scrollingPanel == carousel.scrollRect.content"), "true");
+    EXPECT_EQ(Eval("carousel.direction"), "Horizontal");
+
+    // Two given elements, the later one snapped to.
+    Run("carousel:updateChildren(1, {e2, e0})");
+    EXPECT_EQ(elements[0]->GetTransform()->LocalPosition(), (Vector3{100, 0, 0}));
+    ::Testing::StepFrames(1);
+    EXPECT_EQ(Eval("carousel.focusedElementIndex"), "1");
+    Run("carousel:updateChildren(0)");
+    ::Testing::StepFrames(1);
+    EXPECT_EQ(Eval("carousel.focusedElementIndex"), "0");
+    EXPECT_EQ(ErrorOf("carousel:updateChildren(0, nil, 3)"),
+              "invalid arguments to method: Tarn.Framework.UI.UIScroller.updateChildren");
+    Run("carousel.minScale = Engine.Vector2.New(0.5, 0.25)");
+    EXPECT_FLOAT_EQ(carousel->minScale.y, 0.25F);
 }
 
 // What the global classes give for the values that scripts rely on.
