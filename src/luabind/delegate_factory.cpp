@@ -14,6 +14,7 @@
 #include "engine/script/collections.h"
 #include "engine/script/enums.h"
 #include "luabind/conversions.h"
+#include "ui/tarn_recycle_scroll_list.h"
 
 #include <array>
 
@@ -65,6 +66,8 @@ using ByteBuffer = Framework::Network::Lua::ByteBuffer;
 using Framework::Asset::IAssetRef;
 using Framework::Asset::SubpackageError;
 using Framework::Asset::SubpackageState;
+using Framework::UI::TarnRecycleScrollList;
+using Framework::UI::TarnScrollerCellView;
 
 // The bridge's table. A row that is only a comment is a signature over types that are not in the program yet; it
 // takes its place here, in this order, when they come.
@@ -102,7 +105,13 @@ const std::vector<CallbackType>& Table() {
         Row<void(std::string, ObjectRef, Value, Value)>(36, kLanguage, kStd,
                                                         "Action_string_Engine_Object_object_object"),
         Row<void(int, ObjectRef, Value, Value)>(37, kLanguage, kStd, "Action_int_Engine_Object_object_object"),
-        // 38 to 42: the recycling scroll list's cell callbacks, with the interface framework.
+        Row<void(Ref<Engine::RectTransform>)>(38, kLanguage, kStd, "Action_Engine_RectTransform"),
+        Row<void(Ref<Engine::RectTransform>, int, int)>(39, kLanguage, kStd, "Action_Engine_RectTransform_int_int"),
+        Row<int()>(40, kLanguage, kStd, "Func_int"), Row<float(int)>(41, kLanguage, kStd, "Func_int_float"),
+        Row<Ref<TarnScrollerCellView>(TarnRecycleScrollList::Templates, int)>(
+            42, kLanguage, kStd,
+            "Func_Std_Collections_Generic_List_Tarn_Framework_UI_TarnScrollerCellView_int_Tarn_Framework_UI_"
+            "TarnScrollerCellView"),
         // 43: the text package's input-field validator.
         Row<void(pell::ruk::UIEventInfo)>(44, kLanguage, kStd, "Action_pell_ruk_UIEventInfo"),
         Row<void(pell::ruk::BattleResultInfo)>(45, CallbackKind::Own, "pell.ruk.Battle", "OnGameOverDelegate"),

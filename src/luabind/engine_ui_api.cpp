@@ -3,6 +3,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/event_trigger.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -122,6 +123,8 @@ void BindEngineUi(const Module& engine) {
     const Module ui = engine.Sub("UI");
     BindGraphics(ui);
     BindControls(ui);
+    // The pointer-event trigger, the base of the framework's own trigger.
+    engine.Sub("EventSystems").Class<EventTrigger, SceneComponent>("EventTrigger");
 }
 
 } // namespace Tarn::LuaBind

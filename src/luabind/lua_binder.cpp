@@ -7,6 +7,7 @@
 #include "luabind/delegate_factory.h"
 #include "luabind/modules.h"
 #include "luabind/network_api.h"
+#include "luabind/ui_api.h"
 
 namespace Tarn::LuaBind {
 
@@ -19,8 +20,7 @@ void LuaBinder::Bind(lua_State* state) {
     const Module globals(state, {});
 
     BindScriptLibraries(globals);
-    // The global module's own classes: TarnAnimator, OskalRoot, Utility and KelmoExtension, with the interface
-    // framework.
+    BindGlobalUi(globals);
 
     const Module engine = globals.Sub("Engine");
     BindEngineObjects(engine);
@@ -37,7 +37,7 @@ void LuaBinder::Bind(lua_State* state) {
     BindFrameworkAsset(framework.Sub("Asset"));
     BindNetworkApi(framework);
     BindFrameworkLua(framework.Sub("Lua"));
-    // Tarn.Framework.UI: UIFacade, UIBlockPanel, UIEventTrigger, UIBlurLayer, TarnRecycleScrollList, UIScroller.
+    BindFrameworkUi(framework);
 
     // The UI particle package's module, and the text package's module with its input-field validator.
 
