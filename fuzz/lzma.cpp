@@ -1,6 +1,7 @@
-// An LZMA chunk as downloaded: it decodes into the output file, or the decoder says it failed.
+// An LZMA chunk as downloaded: it decodes into the output file, or the decoder throws FormatError.
 
 #include "asset/lzma_decoder.h"
+#include "engine/base/errors.h"
 
 #include <unistd.h>
 #include <cstdio>
@@ -17,6 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fwrite(data, 1, size, file);
     std::fclose(file);
     Tarn::Framework::Asset::LzmaDecoder decoder;
-    decoder.Decode(input, output, [] { return false; });
+    try {
+        decoder.Decode(input, output, [] { return false; });
+    } catch (const Engine::FormatError&) {
+    }
     return 0;
 }
