@@ -30,7 +30,7 @@ std::string ValueOf(std::string_view line, std::string_view source, std::size_t 
 BundleManifest::BundleManifest(Graph bundles) {
     for (auto& [name, dependencies] : bundles) {
         const auto known =
-            std::find_if(bundles_.begin(), bundles_.end(), [&](const auto& b) { return b.first == name; });
+            std::find_if(bundles_.begin(), bundles_.end(), [&name = name](const auto& b) { return b.first == name; });
         if (known != bundles_.end()) {
             known->second = std::move(dependencies);
         } else {
