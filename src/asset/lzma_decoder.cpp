@@ -13,6 +13,9 @@ namespace {
 constexpr std::size_t kBlock = 256 * 1024;
 constexpr std::size_t kPropertiesSize = 5;
 constexpr std::size_t kHeaderSize = kPropertiesSize + 8;
+// The decoder allocates the window that the header asks for; the pack tool's streams use 8 MiB, and a header that asks
+// for more than this is taken for damage rather than given gigabytes.
+constexpr std::uint32_t kLargestDictionary = 64 * 1024 * 1024;
 
 struct StreamEnd {
     void operator()(lzma_stream* stream) const { lzma_end(stream); }
@@ -32,6 +35,13 @@ bool LzmaDecoder::Decode(const std::string& inputPath, const std::string& output
     for (std::size_t i = 0; i < 8; ++i) sizeBits |= std::uint64_t{header[kPropertiesSize + i]} << (8 * i);
     const auto size = static_cast<std::int64_t>(sizeBits);
     if (size < -1) throw Engine::FormatError("{} gives no valid LZMA size.", inputPath);
+
+    std::uint32_t dictionary = 0;
+    for (std::size_t i = 0; i < 4; ++i) dictionary |= std::uint32_t{header[1 + i]} << (8 * i);
+    if (dictionary > kLargestDictionary) {
+        throw Engine::FormatError("{} asks for an LZMA dictionary of {} bytes, more than {}.", inputPath, dictionary,
+                                  kLargestDictionary);
+    }
 
     lzma_filter filters[2] = {{LZMA_FILTER_LZMA1, nullptr}, {LZMA_VLI_UNKNOWN, nullptr}};
     if (lzma_properties_decode(&filters[0], nullptr, header, kPropertiesSize) != LZMA_OK) {

@@ -53,5 +53,13 @@ TEST_F(LzmaDecoderTest, AStreamThatEndsEarlyIsAFormatError) {
     EXPECT_THROW(decoder.Decode(folder / "in", folder / "out", nullptr), Engine::FormatError);
 }
 
+// A header that asks for a window of gigabytes is damage: the decoder does not try to allocate it.
+TEST_F(LzmaDecoderTest, AHeaderThatAsksForAHugeDictionaryIsAFormatError) {
+    const Engine::Bytes stream{0x00, 0x00, 0x80, 0x00, 0xff, 0xff, 0x00, 0x0e, 0xff,
+                               0xd8, 0x71, 0x64, 0x04, 0x7b, 0xaa, 0x5a, 0xff, 0x00};
+    Engine::WriteFileAtomically(folder / "in", stream);
+    EXPECT_THROW(decoder.Decode(folder / "in", folder / "out", nullptr), Engine::FormatError);
+}
+
 } // namespace
 } // namespace Tarn::Framework::Asset
