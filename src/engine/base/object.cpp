@@ -27,6 +27,7 @@ T TakeFront(std::deque<T>& queue) {
 }
 
 int lastInstanceId = 0;
+int liveCount = 0;
 
 } // namespace
 
@@ -40,12 +41,19 @@ void Detail::ReleaseLast(Anchor* anchor) noexcept {
 }
 
 // The second holder stands for `Make`, so that a constructor may hand out references to its object.
-Object::Object() : anchor_(new Detail::Anchor{.object = this, .id = ++lastInstanceId, .holders = 2}) {}
+Object::Object() : anchor_(new Detail::Anchor{.object = this, .id = ++lastInstanceId, .holders = 2}) {
+    ++liveCount;
+}
 
 Object::~Object() {
+    --liveCount;
     anchor_->alive = false;
     if (!type_) --anchor_->holders;
     Detail::Release(anchor_);
+}
+
+int Object::LiveCount() {
+    return liveCount;
 }
 
 void Object::TearDown() {

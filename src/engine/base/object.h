@@ -56,6 +56,9 @@ public:
     /// Runs the destructors of the objects destroyed so far. The frame loop calls it after each frame.
     static void FreeDestroyed();
 
+    /// How many objects exist: made and not yet freed, destroyed ones included until the end of their frame.
+    static int LiveCount();
+
 protected:
     Object();
 

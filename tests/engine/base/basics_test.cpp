@@ -33,6 +33,22 @@ TEST(Delegate, IsEqualByTargetAndMethodAndFallsSilentWithItsTarget) {
     EXPECT_THROW(Action()(), NullReferenceError);
 }
 
+TEST(Object, CountsTheLiveOnesUntilTheDestroyedAreFreed) {
+    const int before = Object::LiveCount();
+    Ref<Counter> kept = Make<Counter>();
+    {
+        const Ref<Counter> dropped = Make<Counter>();
+        EXPECT_EQ(Object::LiveCount(), before + 2);
+    }
+    EXPECT_EQ(Object::LiveCount(), before + 1) << "the last reference frees it";
+    Destroy(kept);
+    kept = nullptr;
+    DestroyRequested();
+    EXPECT_EQ(Object::LiveCount(), before + 1) << "a destroyed object lives to the end of its frame";
+    Object::FreeDestroyed();
+    EXPECT_EQ(Object::LiveCount(), before);
+}
+
 TEST(Event, ChangesMadeWhileItIsRaisedCountFromTheNextTime) {
     const Ref<Counter> counter = Make<Counter>();
     Event<> event;
