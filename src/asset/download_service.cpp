@@ -52,7 +52,7 @@ std::string LastComponent(const std::string& path) {
 
 DownloadService::DownloadService(const AssetBundleLoaderSetting& setting)
     : _setting(setting), _bundleInfoContainer(SubPackageBundleInfoContainer::LoadSubPackageInfo()) {
-    _updateCallback = [this] { _Update(); };
+    _updateCallback = [this] { Update(); };
     _quitCallback = [this] { StopWorker(); };
     Engine::Application::OnQuit() += _quitCallback;
 }
@@ -182,7 +182,7 @@ void DownloadService::StartRun() {
     _bundleInfoContainer.Chunk2Bundles();
     _quitting = false;
     _workerRunning = true;
-    Engine::ThreadPool::Post([this, queue = _chunkSplitTaskQueue] { UpdateSplitQueue(queue); });
+    Engine::ThreadPool::Post([this, queue = _chunkSplitTaskQueue] { UpdateSplitQueue(*queue); });
     _state = SubpackageState::Downloading;
 
     if (_downloadSequence.empty()) {
@@ -365,7 +365,7 @@ void DownloadService::AddLocalChunkSplitTask() {
 // --- The update
 // ----------------------------------------------------------------------------------------------------------
 
-void DownloadService::_Update() {
+void DownloadService::Update() {
     if (_isBackgroundDownloading) {
         updateTime += Engine::Time::DeltaTime();
         if (updateTime < kBackgroundUpdateSeconds) return;

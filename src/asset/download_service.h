@@ -88,7 +88,7 @@ private:
     void AddDownloadTask();
     void AddChunkDownload(const std::string& chunkName);
     void AddLocalChunkSplitTask();
-    void _Update();
+    void Update();
     void UpdateDownloadingInfo();
     void UpdateDownloadAvgSpeed(bool background);
     void UpdateSplitAvgSpeed(bool background);
@@ -111,8 +111,8 @@ private:
     void RaiseError(SubpackageError error);
     void StopWorker();
 
-    // The split worker, on its thread.
-    void UpdateSplitQueue(std::shared_ptr<SplitQueue> queue);
+    // The split worker, on its thread; the task that runs it keeps the queue alive.
+    void UpdateSplitQueue(SplitQueue& queue);
     std::int64_t GetSplitTotalSize(SplitQueue& queue, const SubPackageChunkInfo& info);
     std::int64_t SplitSize(const std::string& chunkName);
     void ProcessChunk(const std::string& chunkName, BundleCompressMethod compressMethod);
