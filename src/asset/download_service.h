@@ -59,7 +59,6 @@ public:
     Http::HttpDownloadManager& DownloadManager();
     SubpackageState State() const { return _state.load(); }
     SubpackageError Error() const { return _subpackageError.load(); }
-    const SubPackageBundleInfoContainer& BundleInfo() const { return _bundleInfoContainer; }
 
     /// The real path of a file of the work folder; the folder itself for the empty name.
     static std::string GetTempChunkPath(std::string_view fileName);
@@ -81,6 +80,8 @@ private:
 
     // The run, on the main thread.
     void StartRun();
+    /// Starts the transfers, unless the carrier-data rule makes the run wait for a local network.
+    void StartTransfers();
     void InitVariable();
     void InitDownloadList();
     std::vector<std::string> GetDownloadedChunk() const;

@@ -1,8 +1,6 @@
 #include "core/concurrent_byte_array_pool.h"
 
-#include <algorithm>
 #include <bit>
-#include <limits>
 
 namespace Tarn::Framework {
 namespace {
@@ -26,11 +24,9 @@ int ConcurrentByteArrayPool::GetResultBufferIndex(std::int64_t count) const {
     if (count < 0) throw Engine::IndexError("A byte array cannot hold {} bytes.", count);
     if (count < (std::int64_t{1} << kMinSize)) return 0;
     if (count < (std::int64_t{1} << maxStepSize_)) {
-        return std::bit_width(static_cast<std::uint64_t>(count)) - kMinSize;
+        return static_cast<int>(std::bit_width(static_cast<std::uint64_t>(count))) - kMinSize;
     }
-    // Saturated, so that a count beyond every class stays beyond them rather than wrapping into one.
-    const std::int64_t index = maxStepSize_ - kMinSize + (count >> maxStepSize_);
-    return static_cast<int>(std::min<std::int64_t>(index, std::numeric_limits<int>::max()));
+    return maxStepSize_ - kMinSize + static_cast<int>(count >> maxStepSize_);
 }
 
 std::int64_t ConcurrentByteArrayPool::GetBufferSizeOfTargetIndex(int index) const {
