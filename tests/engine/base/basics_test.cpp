@@ -1,4 +1,5 @@
 #include "engine/base/delegate.h"
+#include "engine/base/errors.h"
 #include "engine/base/file.h"
 #include "engine/base/thread_pool.h"
 #include "engine/base/type.h"
@@ -57,6 +58,20 @@ TEST(Event, ChangesMadeWhileItIsRaisedCountFromTheNextTime) {
     event();
     event();
     EXPECT_EQ(counter->count, 1);
+}
+
+TEST(Errors, TheMessageOfACaughtErrorIsItsTextWhateverWasThrown) {
+    const auto caught = [](auto thrown) {
+        try {
+            throw thrown;
+        } catch (...) {
+            return std::current_exception();
+        }
+    };
+    EXPECT_EQ(MessageOf(caught(IoError("cannot read", ENOENT))), "cannot read: No such file or directory");
+    EXPECT_EQ(MessageOf(caught(std::out_of_range("far"))), "far");
+    EXPECT_EQ(MessageOf(caught(42)), "unknown error");
+    EXPECT_EQ(MessageOf(nullptr), "");
 }
 
 TEST(Type, TellsItsInstancesAndTheRootTypeHoldsEveryObject) {
