@@ -35,15 +35,15 @@ void FingerGesture::OnStart() {
     UnregisterAll();
     tapGesture = Engine::Make<Engine::TapRecognizer>();
     tapGesture->SetMaximumTouches(kTapTouches);
-    tapGesture->StateChanged() += Handler(this, &FingerGesture::OnTap);
+    tapGesture->StateChanged() += Handler(&FingerGesture::OnTap);
 
     doubleTapGesture = Engine::Make<Engine::TapRecognizer>();
     doubleTapGesture->SetRequiredTaps(2);
-    doubleTapGesture->StateChanged() += Handler(this, &FingerGesture::OnDoubleTap);
+    doubleTapGesture->StateChanged() += Handler(&FingerGesture::OnDoubleTap);
     tapGesture->RequireFailureOf(doubleTapGesture);
 
     longPressGesture = Engine::Make<Engine::LongPressRecognizer>();
-    longPressGesture->StateChanged() += Handler(this, &FingerGesture::OnLongPress);
+    longPressGesture->StateChanged() += Handler(&FingerGesture::OnLongPress);
 
     GestureManager::Register(tapGesture);
     GestureManager::Register(doubleTapGesture);
@@ -60,7 +60,6 @@ void FingerGesture::UnregisterAll() {
     GestureManager::Unregister(tapGesture);
     GestureManager::Unregister(doubleTapGesture);
     GestureManager::Unregister(longPressGesture);
-    // They refer to the component that made them: drop them, so that nothing keeps it.
     tapGesture = nullptr;
     doubleTapGesture = nullptr;
     longPressGesture = nullptr;

@@ -38,9 +38,10 @@ protected:
     void OnDestroy() override;
 
 private:
-    void OnTap(const Engine::Ref<Engine::GestureRecognizer>& tap);
-    void OnDoubleTap(const Engine::Ref<Engine::GestureRecognizer>& tap);
-    void OnLongPress(const Engine::Ref<Engine::GestureRecognizer>& press);
+    // The handlers set only the static latches, so the recognisers keep no component alive.
+    static void OnTap(const Engine::Ref<Engine::GestureRecognizer>& tap);
+    static void OnDoubleTap(const Engine::Ref<Engine::GestureRecognizer>& tap);
+    static void OnLongPress(const Engine::Ref<Engine::GestureRecognizer>& press);
     static void UnregisterAll();
 
     /// The instance number of the tap recogniser that this component made; 0 before it started.
