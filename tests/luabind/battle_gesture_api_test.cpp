@@ -66,6 +66,22 @@ TEST_F(BattleGestureApi, APanAndATapReachScriptFunctionsThroughTheirCallbackType
     EXPECT_EQ(Eval("#pans"), "2");
 }
 
+TEST_F(BattleGestureApi, AScriptAddsTheComponentToItsWindowAndHearsItsTaps) {
+    gesture_->SetEnabled(false);
+    Run(R"(
+        local window = Engine.SceneObject.New("Window")
+        local own = window:AddComponent(typeof(pell.ruk.tools.BattleOpUiGesture))
+        taps = 0
+        own.onTapGestureEndCallback = pell.ruk.tools.BattleOpUiGesture.OnTapGestureEndCallback(function(x, y)
+            taps = taps + 1
+        end)
+    )");
+    StepFrames(1);
+    Finger(Kind::FingerDown, {10, 10});
+    Finger(Kind::FingerUp, {10, 10});
+    EXPECT_EQ(Eval("taps"), "1");
+}
+
 TEST_F(BattleGestureApi, TheComponentsVariablesAreReadAndWrittenAsTheTableSays) {
     Run("gesture.ZoomSpeed = 2.5; gesture.Dampening = 0.5");
     EXPECT_FLOAT_EQ(gesture_->ZoomSpeed, 2.5F);
