@@ -2,6 +2,7 @@
 
 #include "battle/area_util.h"
 #include "battle/battle.h"
+#include "battle/presentation/scene_props.h"
 #include "engine/scene/time.h"
 
 namespace pell::ruk {
@@ -36,6 +37,7 @@ void WeaponDirectionComb::Describe(Engine::Description<WeaponDirectionComb> comb
 
 void RegisterBattleSceneTypes() {
     Engine::RegisterTypes<Battle, BattleTest, Comb, SoldierComb, LaserTowerComb, WeaponDirectionComb, HP>();
+    RegisterBattleCameraTypes();
 }
 
 void Comb::OnStart() {

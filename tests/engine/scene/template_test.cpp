@@ -35,6 +35,13 @@ struct Lock : SceneComponent {
 
 struct Padlock : Lock {};
 
+/// Watches a component of any kind.
+struct Alarm : SceneComponent {
+    static void Describe(Description<Alarm> alarm) { alarm.Base<SceneComponent>().Field("watched", &Alarm::watched); }
+
+    Ref<SceneComponent> watched;
+};
+
 Ref<SceneObject> Load(std::string_view text, const Resolver& assets = {}) {
     RegisterTypes<Lock, Padlock, Paint>();
     return LoadTemplate(Json::Parse(text, "door"), assets);
@@ -76,6 +83,26 @@ TEST(Template, ANestedTemplateIsChangedByTypeAndName) {
     EXPECT_EQ(back->GetComponent<Lock>()->keys[0]->opens->LocalScale(), Vector3(2));
     EXPECT_EQ(back->Children().size(), 2U);
     EXPECT_EQ(door->GetComponent<Lock>()->pins, 3);
+}
+
+TEST(Template, AFieldOfABaseClassNamesTheKindOfComponentItRefersTo) {
+    RegisterTypes<Alarm>();
+    const auto load = [](std::string_view watched) {
+        return Load(fmt::format(R"({{"components": [{{"type": "Alarm", "watched": "{}"}}],
+                                    "children": [{{"name": "Frame", "components": [{{"type": "Lock"}},
+                                                                                  {{"type": "Padlock"}}]}}]}})",
+                                watched));
+    };
+    const Ref<SceneObject> door = load("#Frame:Padlock");
+    const Ref<SceneObject> frame = door->FindChild("Frame");
+    EXPECT_EQ(door->GetComponent<Alarm>()->watched, frame->GetComponent<Padlock>());
+    const Ref<SceneObject> first = load("#Frame:Lock");
+    EXPECT_EQ(first->GetComponent<Alarm>()->watched, first->FindChild("Frame")->GetComponent<Lock>());
+    const Ref<SceneObject> plain = load("#Frame");
+    EXPECT_EQ(plain->GetComponent<Alarm>()->watched, plain->FindChild("Frame")->GetTransform());
+    for (const char* wrong : {"#Frame:Paint", "#Frame:Hinge", "#Gone:Lock"}) {
+        EXPECT_THAT([&] { load(wrong); }, testing::ThrowsMessage<FormatError>(testing::HasSubstr(wrong)));
+    }
 }
 
 TEST(Template, AMistakeIsAnErrorThatNamesItsPlace) {
