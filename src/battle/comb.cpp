@@ -2,6 +2,7 @@
 
 #include "battle/area_util.h"
 #include "battle/battle.h"
+#include "battle/presentation/guide_and_warning_types.h"
 #include "engine/scene/time.h"
 
 namespace pell::ruk {
@@ -36,6 +37,7 @@ void WeaponDirectionComb::Describe(Engine::Description<WeaponDirectionComb> comb
 
 void RegisterBattleSceneTypes() {
     Engine::RegisterTypes<Battle, BattleTest, Comb, SoldierComb, LaserTowerComb, WeaponDirectionComb, HP>();
+    RegisterGuideAndWarningTypes();
 }
 
 void Comb::OnStart() {
