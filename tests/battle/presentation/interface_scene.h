@@ -1,0 +1,34 @@
+#pragma once
+
+#include "battle/comb.h"
+#include "engine/ui/ui_fixture.h"
+#include "engine/ui/ui_types.h"
+#include "ui/oskal_root.h"
+
+namespace pell::ruk::Testing {
+
+/// The interface of a battle: the tests' overlay canvas of 800 × 600 as the root of the interface, with its layer
+/// "BaseLayer0" over the whole screen, so that a canvas point is its screen point less the middle of the screen.
+class InterfaceTest : public Engine::Testing::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        RegisterBattleModelTypes();
+        RegisterBattleSceneTypes();
+        canvasObject->GetTransform().As<Engine::RectTransform>()->SetSizeDelta(Engine::Vector2(kScreen));
+        const Engine::Ref<Engine::SceneObject> layer = Child(canvasObject, "BaseLayer0");
+        const Engine::Ref<Engine::RectTransform> rect = Engine::RectOf(*layer);
+        rect->SetAnchorMin({0, 0});
+        rect->SetAnchorMax({1, 1});
+        rect->SetSizeDelta({});
+        root = canvasObject->AddComponent<OskalRoot>();
+        root->m_Canvas = canvas;
+    }
+
+    /// The canvas point of a screen pixel.
+    static Engine::Vector2 CanvasPoint(Engine::Vector2 screen) { return screen - Engine::Vector2(kScreen) / 2.0F; }
+
+    Engine::Ref<OskalRoot> root;
+};
+
+} // namespace pell::ruk::Testing
