@@ -1,6 +1,7 @@
 #pragma once
 
 #include "battle/comb.h"
+#include "battle/level_info.h"
 #include "engine/ui/ui_fixture.h"
 #include "engine/ui/ui_types.h"
 #include "ui/oskal_root.h"
