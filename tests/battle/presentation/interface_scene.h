@@ -16,7 +16,6 @@ protected:
         UiTest::SetUp();
         RegisterBattleModelTypes();
         RegisterBattleSceneTypes();
-        canvasObject->GetTransform().As<Engine::RectTransform>()->SetSizeDelta(Engine::Vector2(kScreen));
         const Engine::Ref<Engine::SceneObject> layer = Child(canvasObject, "BaseLayer0");
         const Engine::Ref<Engine::RectTransform> rect = Engine::RectOf(*layer);
         rect->SetAnchorMin({0, 0});
@@ -24,10 +23,9 @@ protected:
         rect->SetSizeDelta({});
         root = canvasObject->AddComponent<OskalRoot>();
         root->m_Canvas = canvas;
+        // The root canvas takes the screen's place in its first frame.
+        Engine::Testing::Frame();
     }
-
-    /// The canvas point of a screen pixel.
-    static Engine::Vector2 CanvasPoint(Engine::Vector2 screen) { return screen - Engine::Vector2(kScreen) / 2.0F; }
 
     Engine::Ref<OskalRoot> root;
 };
