@@ -3,6 +3,7 @@
 #include "battle/battle_op_util.h"
 #include "battle/ui_camera.h"
 #include "engine/animation/tweens.h"
+#include "engine/render/shader.h"
 #include "engine/scene/time.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/scroll_rect.h"
@@ -20,6 +21,54 @@ using Engine::Vector4;
 
 constexpr std::string_view kCenterProperty = "_Center";
 constexpr std::string_view kRadiusProperty = "_Silder";
+
+constexpr std::string_view kShaderName = "UI/GuideMask";
+
+// The interface's textured quad, with the hole cut out: the vertices of the mask lie in its own rectangle, whose
+// middle is the middle of the canvas, so they are measured in the units of "_Center" and "_Silder".
+constexpr const char* kMaskVertex = R"(#version 310 es
+in vec3 tarn_Position;
+in vec4 tarn_Color;
+in vec2 tarn_TexCoord0;
+in mat4 tarn_ObjectToWorld;
+uniform mat4 tarn_MatrixVP;
+out vec2 uv;
+out vec4 tint;
+out vec2 local;
+void main() {
+    uv = tarn_TexCoord0;
+    tint = tarn_Color;
+    local = tarn_Position.xy;
+    gl_Position = tarn_MatrixVP * tarn_ObjectToWorld * vec4(tarn_Position, 1.0);
+}
+)";
+
+constexpr const char* kMaskFragment = R"(#version 310 es
+precision mediump float;
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _Center;
+uniform float _Silder;
+in vec2 uv;
+in vec4 tint;
+in vec2 local;
+out vec4 color;
+void main() {
+    color = texture(_MainTex, uv) * _Color * tint;
+    // A soft edge of two canvas units.
+    color.a *= smoothstep(_Silder - 2.0, _Silder, distance(local, _Center.xy));
+}
+)";
+
+/// The shader of the mask's own material, registered when a mask first needs it.
+Ref<Engine::Shader> MaskShader() {
+    if (Ref<Engine::Shader> shader = Engine::Shader::Find(kShaderName)) return shader;
+    const Engine::RenderState state{Engine::BlendMode::AlphaBlend, false, false, Engine::CullMode::Off};
+    Engine::PropertySheet defaults;
+    defaults.SetColor("_Color", {});
+    return Engine::Shader::Register(std::string(kShaderName), {{kMaskVertex, kMaskFragment, state}},
+                                    Engine::kTransparentQueue, std::move(defaults));
+}
 
 /// Equal but for the float's own rounding, scaled to the size of the numbers.
 bool Approximately(float a, float b) {
@@ -42,13 +91,14 @@ void GuideMask::Describe(Engine::Description<GuideMask> mask) {
 void GuideMask::OnWake() {
     const Ref<Engine::SceneObject> named = Engine::SceneObject::Find("Canvas");
     canvas = named ? named->GetComponent<Engine::Canvas>() : Owner()->GetComponentInParent<Engine::Canvas>();
-    if (!material) {
-        // A copy of its own, since the hole is set on it and the image's material may be shared.
-        if (const Ref<Engine::UiImage> image = GetComponent<Engine::UiImage>()) {
-            material = Engine::Make<Engine::Material>(*image->GetMaterial());
-            image->SetMaterial(material);
-        }
-    }
+    const Ref<Engine::UiImage> image = GetComponent<Engine::UiImage>();
+    if (material || !image) return;
+    // A material of its own, since the hole is set on it: the mask's shader in place of the interface's, or a copy
+    // of the one the image was given, which other elements may share.
+    const Ref<Engine::Material> given = image->GetMaterial();
+    material = given == Engine::Graphic::DefaultMaterial() ? Engine::Make<Engine::Material>(MaskShader())
+                                                           : Engine::Make<Engine::Material>(*given);
+    image->SetMaterial(material);
 }
 
 Vector2 GuideMask::WordToCanvasPos(const Engine::Canvas& canvas, Vector3 world) {

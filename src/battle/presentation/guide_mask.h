@@ -27,7 +27,8 @@ public:
     Engine::Ref<Engine::UiImage> target;
     /// The description, placed beside the hole.
     Engine::Ref<Engine::RectTransform> descTrans;
-    /// The mask image's own copy of its material, made when it wakes unless set.
+    /// The mask image's own material, made when it wakes unless set: one of the shader "UI/GuideMask", which cuts the
+    /// hole, for an image of the interface's material, else a copy of the image's.
     Engine::Ref<Engine::Material> material;
     /// The radius to close in to, in canvas units.
     float diameter = 0;
