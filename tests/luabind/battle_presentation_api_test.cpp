@@ -117,6 +117,9 @@ TEST_F(BattlePresentationApiTest, AScriptLeadsThePlayerToAButtonThroughTheMask) 
     Click({-200, 50});
     EXPECT_EQ(Eval("released"), "1");
     EXPECT_EQ(Eval("mask.onPointerUp ~= nil"), "true");
+    Run("mask:SetTarget(nil, nil)");
+    EXPECT_EQ(Eval("mask.target"), "nil");
+    EXPECT_FALSE(maskObject->GetComponent<EventPermeate>()->target);
 }
 
 TEST_F(BattlePresentationApiTest, AScriptFillsATextListAndHearsItsClicks) {
