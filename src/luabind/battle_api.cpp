@@ -263,10 +263,10 @@ void BindBattleTypes(const Module& ruk) {
     BindController(ruk);
     BindRecords(ruk);
     BindLevel(ruk);
-    // GuideMask, the tutorial mask, comes here with the battle's presentation.
+    BindGuideMask(ruk);
     BindBasesAndCombs(ruk);
     BindSettings(ruk);
-    // ScrollerList, the text list on a vertical scroller, comes here with the battle's presentation.
+    BindScrollerList(ruk);
 }
 
 } // namespace Tarn::LuaBind
