@@ -2,6 +2,7 @@
 
 #include "battle/area_util.h"
 #include "battle/battle.h"
+#include "engine/audio/audio_source.h"
 #include "engine/scene/time.h"
 
 namespace pell::ruk {
@@ -91,7 +92,7 @@ Engine::Routine Comb::RiseMarker(Engine::Ref<Engine::Transform> marker) {
 }
 
 void Comb::PlaySoundEffect() {
-    if (!Owner()->GetComponent<ISoundSource>()) return;
+    if (!Owner()->GetComponent<Engine::AudioSource>()) return;
     if (const Engine::Ref<Battle>& battle = Battle::Instance()) battle->PlaySoundEffect(*this);
 }
 
