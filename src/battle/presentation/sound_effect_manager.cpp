@@ -89,12 +89,12 @@ Engine::Routine SoundEffectManager::PlayAudio(Engine::Ref<Engine::AudioSource> s
     const float rate = volume / kFadeTime;
     source->SetVolume(0);
     source->Play();
-    while (source && Owns(*source) && source->Volume() < volume) {
+    while (source && Owns(source.Get()) && source->Volume() < volume) {
         co_await Engine::NextFrame{};
-        if (!source || !Owns(*source)) co_return;
+        if (!source || !Owns(source.Get())) co_return;
         source->SetVolume(source->Volume() + rate * Engine::Time::DeltaTime());
     }
-    if (!source || !Owns(*source)) co_return;
+    if (!source || !Owns(source.Get())) co_return;
     source->SetVolume(volume);
     routines_.erase(source.Get());
 }
@@ -102,12 +102,12 @@ Engine::Routine SoundEffectManager::PlayAudio(Engine::Ref<Engine::AudioSource> s
 Engine::Routine SoundEffectManager::StopAudio(Engine::Ref<Engine::AudioSource> source) {
     const float volume = OwnVolume(*source);
     const float rate = volume / kFadeTime;
-    while (source && Owns(*source) && source->Volume() > 0) {
+    while (source && Owns(source.Get()) && source->Volume() > 0) {
         co_await Engine::NextFrame{};
-        if (!source || !Owns(*source)) co_return;
+        if (!source || !Owns(source.Get())) co_return;
         source->SetVolume(source->Volume() - rate * Engine::Time::DeltaTime());
     }
-    if (!source || !Owns(*source)) co_return;
+    if (!source || !Owns(source.Get())) co_return;
     source->SetVolume(volume);
     source->Stop();
     routines_.erase(source.Get());

@@ -37,8 +37,8 @@ public:
     /// The sources tracked under `name`, oldest first.
     std::vector<Engine::Ref<Engine::AudioSource>> Sources(std::string_view name) const;
 
-    /// Whether the registry holds `source`.
-    bool Owns(const Engine::AudioSource& source) const { return audioSources.contains(&source); }
+    /// Whether the registry holds `source`, which may be gone by now.
+    bool Owns(const Engine::AudioSource* source) const { return audioSources.contains(source); }
 
     /// The sound name of a comb: its weapon type's member name, or nothing without a setting or a weapon.
     static std::optional<std::string> SoundName(const Comb& comb);
