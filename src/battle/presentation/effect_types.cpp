@@ -38,7 +38,7 @@ void main() {
     float d = clamp(length(uv - vec2(0.5)) * 2.0, 0.0, 1.0);
     float glow = 1.0 - d * d;
     vec4 c = _Color * tint;
-    color = vec4(mix(c.rgb, vec3(1.0), glow * glow * 0.6), c.a * glow);
+    color = vec4(mix(c.rgb, vec3(1.0), glow * glow * 0.35), c.a * glow);
 }
 )";
 
@@ -60,15 +60,16 @@ void main() {
 
 // Pixels whose cell noise lies below the dissolve amount are gone; a bright rim runs along the breaking edge.
 constexpr const char* kDissolveFragment = R"(#version 310 es
-precision mediump float;
+precision highp float;
 uniform vec4 _Color;
 uniform float Vector1_93BF10CF;
 in vec2 uv;
 in vec4 tint;
 out vec4 color;
 float noise(vec2 p) {
-    vec2 cell = floor(p);
-    return fract(sin(dot(cell, vec2(12.9898, 78.233))) * 43758.5453);
+    vec3 q = fract(floor(p).xyx * 0.1031);
+    q += dot(q, q.yzx + 33.33);
+    return fract((q.x + q.y) * q.z);
 }
 void main() {
     float n = noise(uv * vec2(64.0, 4.0));
