@@ -8,7 +8,6 @@
 #include "battle/comb.h"
 #include "battle/components/authoring_types.h"
 #include "battle/level_info.h"
-#include "battle/presentation/effect_types.h"
 #include "battle/settings.h"
 #include "battle/systems/battle_systems.h"
 #include "core/filesystem/file_system_launcher.h"
@@ -55,7 +54,6 @@ void SetUpBattle() {
     pell::ruk::RegisterBattleModelTypes();
     pell::ruk::RegisterBattleSceneTypes();
     pell::ruk::components::RegisterAuthoringTypes();
-    pell::ruk::RegisterEffectTypes();
     pell::ruk::Setting::SetSource(
         [](std::string_view path, const Engine::Type& type) { return Engine::Resources::Load(path, &type); });
     if (const int jobs = Engine::Application::Current().jobs; jobs > 0) Engine::Jobs::SetWorkerCount(jobs);

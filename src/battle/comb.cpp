@@ -2,6 +2,7 @@
 
 #include "battle/area_util.h"
 #include "battle/battle.h"
+#include "battle/presentation/effect_types.h"
 #include "engine/audio/audio_source.h"
 #include "engine/scene/time.h"
 
@@ -37,6 +38,7 @@ void WeaponDirectionComb::Describe(Engine::Description<WeaponDirectionComb> comb
 
 void RegisterBattleSceneTypes() {
     Engine::RegisterTypes<Battle, BattleTest, Comb, SoldierComb, LaserTowerComb, WeaponDirectionComb, HP>();
+    RegisterEffectTypes();
 }
 
 void Comb::OnStart() {
