@@ -61,7 +61,12 @@ void BulletParticle::OnStart() {
     IBulletVisuals::SetInstance(this);
 }
 
+// The visuals go with the scene that showed them.
 void BulletParticle::OnDestroy() {
+    {
+        const std::scoped_lock lock(lockObject);
+        for (auto& [id, bullet] : std::exchange(praticles, {})) Engine::Destroy(bullet.praticle);
+    }
     if (bullteParticle.Get() != this) return;
     bullteParticle = nullptr;
     IBulletVisuals::SetInstance(nullptr);

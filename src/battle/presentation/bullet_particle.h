@@ -13,8 +13,8 @@ namespace pell::ruk {
 /// The registry of bullet visuals, by id: a feeder on any thread adds, moves and retires records, and once a frame,
 /// after the entity world has moved the bullets, the registry makes, moves and destroys the matching scene objects
 /// from the templates of `bulletPrefabs`. A bullet type without a template shows nothing, and is logged once. One
-/// lives in the battle scene and installs itself when it starts. Each feeder call and the whole frame pass hold
-/// `lockObject`; scene objects are touched only by the frame pass, on the main thread.
+/// lives in the battle scene and installs itself when it starts; its visuals go when it is destroyed. Each feeder call
+/// and the whole frame pass hold `lockObject`; scene objects are touched only by the frame pass, on the main thread.
 class BulletParticle final : public Engine::SceneComponent, public IBulletVisuals {
 public:
     /// The template of one bullet type. A `scale` of (0, 0, 0) keeps the template's own.

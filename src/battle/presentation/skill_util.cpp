@@ -47,7 +47,12 @@ void SkillUtil::OnStart() {
     ISkillEffects::SetInstance(this);
 }
 
+// The effects go with the scene that showed them.
 void SkillUtil::OnDestroy() {
+    {
+        const std::scoped_lock lock(lockSkill);
+        for (const std::shared_ptr<SkillInfo>& skill : std::exchange(skills, {})) End(*skill);
+    }
     if (instance.Get() != this) return;
     instance = nullptr;
     ISkillEffects::SetInstance(nullptr);

@@ -27,7 +27,8 @@ public:
 
     static void Describe(Engine::Description<SkillUtil> util);
 
-    /// Set when the component starts; nothing before, and again nothing once it is destroyed.
+    /// Set when the component starts; nothing before, and again nothing once it is destroyed, which takes the effects
+    /// that still show with it.
     static const Engine::Ref<SkillUtil>& Instance() { return instance; }
 
     /// Numbers the record (1, 2, 3 ... over the life of the process) and adds it to the list.

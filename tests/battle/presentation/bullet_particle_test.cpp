@@ -84,6 +84,12 @@ TEST_F(BulletVisuals, ARetiredBulletGoesInTheFrameThatANewOneAppears) {
     EXPECT_FALSE(registry->Visual(old));
     EXPECT_TRUE(registry->Visual(young));
     EXPECT_EQ(registry->RecordCount(), 1);
+
+    const Ref<Engine::SceneObject> youngVisual = registry->Visual(young);
+    Engine::DestroyImmediate(registry->Owner());
+    StepFrames();
+    EXPECT_FALSE(youngVisual) << "its visuals go with it";
+    EXPECT_EQ(IBulletVisuals::Instance(), nullptr);
 }
 
 TEST_F(BulletVisuals, ABulletTypeWithoutATemplateShowsNothingAndIsLoggedOnce) {

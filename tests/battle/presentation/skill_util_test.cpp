@@ -162,8 +162,19 @@ TEST_F(SkillEffects, RecordsWithoutVisualsEndAtTheirBrokenDuration) {
     (void)comb;
 }
 
-TEST_F(SkillEffects, LeavesTheSlotEmptyWhenDestroyed) {
+TEST_F(SkillEffects, TakesItsEffectsWithItAndLeavesTheSlotEmptyWhenDestroyed) {
+    const auto laser = Add(SkillType::kLaser, 1, 1);
+    const auto blast = Add(SkillType::kTurret, 1, 1);
+    StepFrames();
+    const Engine::Ref<Engine::SceneObject> beam = laser->go;
+    const Engine::Ref<Engine::SceneObject> star = laser->endGo;
+    const Engine::Ref<Engine::SceneObject> burst = blast->brokenGo;
+    ASSERT_TRUE(beam && star && burst);
     Engine::DestroyImmediate(util->Owner());
+    StepFrames();
+    EXPECT_FALSE(beam);
+    EXPECT_FALSE(star);
+    EXPECT_FALSE(burst);
     EXPECT_FALSE(SkillUtil::Instance());
     EXPECT_EQ(ISkillEffects::Instance(), nullptr);
 }
