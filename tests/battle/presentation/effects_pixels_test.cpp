@@ -182,5 +182,25 @@ TEST_F(EffectsPixels, AShieldBreaksAwayAsItDissolves) {
     EXPECT_EQ(LitPixels(gone, true) + LitPixels(gone, false), 0);
 }
 
+TEST_F(EffectsPixels, TheShieldSceneShootsBoltsUntilItsShieldIsGone) {
+    const Ref<SceneObject> scene =
+        Engine::Instantiate(Engine::Resources::Load<SceneObject>("Prefab/Battle/Effect/ShieldScene"));
+    scene->GetTransform()->SetPosition({0, 0, -12});
+    const Ref<Shield> shield = scene->FindChild("Target/Shield")->GetComponent<Shield>();
+    int frames = 0;
+    while (!shield->startCollision && frames < 120) {
+        StepFrames();
+        ++frames;
+    }
+    EXPECT_LT(frames, 120) << "a bolt reaches the shield within two seconds";
+    const Image hit = Frame("shield_scene");
+    EXPECT_GT(LitPixels(hit, true) + LitPixels(hit, false), 400);
+    while (shield && frames < 360) {
+        StepFrames();
+        ++frames;
+    }
+    EXPECT_FALSE(shield) << "it shrinks and dissolves within four more seconds";
+}
+
 } // namespace
 } // namespace pell::ruk
