@@ -28,6 +28,7 @@ void SoundEffectManager::PlaySoundEffect(std::string_view name, const Engine::Re
     if (list == audios.end())
         list = audios.emplace(std::string(name), std::vector<Engine::Ref<Engine::AudioSource>>{}).first;
     std::vector<Engine::Ref<Engine::AudioSource>>& sources = list->second;
+    ForgetDestroyed(sources);
     if (sources.size() >= kSourcesPerName) {
         const Engine::Ref<Engine::AudioSource> oldest = sources.front();
         sources.erase(sources.begin());
@@ -63,6 +64,13 @@ void SoundEffectManager::OnAudioDestroy(std::string_view name, const Engine::Ref
 std::vector<Engine::Ref<Engine::AudioSource>> SoundEffectManager::Sources(std::string_view name) const {
     const auto list = audios.find(name);
     return list == audios.end() ? std::vector<Engine::Ref<Engine::AudioSource>>{} : list->second;
+}
+
+// A source whose object went away without a word leaves the list, and the registry, before it could be evicted.
+void SoundEffectManager::ForgetDestroyed(std::vector<Engine::Ref<Engine::AudioSource>>& sources) {
+    std::erase_if(sources, [](const Engine::Ref<Engine::AudioSource>& source) { return !source; });
+    std::erase_if(audioSources, [](const auto& entry) { return !entry.second.source; });
+    std::erase_if(routines_, [this](const auto& entry) { return !audioSources.contains(entry.first); });
 }
 
 void SoundEffectManager::StartFade(const Engine::Ref<Engine::AudioSource>& source, Engine::Routine routine) {

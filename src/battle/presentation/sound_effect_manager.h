@@ -40,7 +40,7 @@ public:
     /// Whether the registry holds `source`, which may be gone by now.
     bool Owns(const Engine::AudioSource* source) const { return audioSources.contains(source); }
 
-    /// The sound name of a comb: its weapon type's member name, or nothing without a setting or a weapon.
+    /// The sound name of a comb: the member name of its setting's weapon type, or nothing without a setting.
     static std::optional<std::string> SoundName(const Comb& comb);
 
 private:
@@ -50,6 +50,7 @@ private:
         float volume = 1;
     };
 
+    void ForgetDestroyed(std::vector<Engine::Ref<Engine::AudioSource>>& sources);
     void StartFade(const Engine::Ref<Engine::AudioSource>& source, Engine::Routine routine);
     void StopFade(const Engine::AudioSource& source);
     float OwnVolume(const Engine::AudioSource& source) const;

@@ -125,6 +125,21 @@ TEST_F(SoundEffects, AForgottenSourceIsLeftAloneByItsFade) {
     EXPECT_TRUE(a->IsPlaying());
 }
 
+TEST_F(SoundEffects, ASourceWhoseObjectWentAwayUnannouncedMakesRoom) {
+    const Ref<AudioSource> gone = Testing::NewSpeaker("gone");
+    const Ref<AudioSource> kept = Testing::NewSpeaker("kept");
+    const Ref<AudioSource> added = Testing::NewSpeaker("added");
+    manager->PlaySoundEffect("kLaser", gone);
+    manager->PlaySoundEffect("kLaser", kept);
+    const AudioSource* goneSource = gone.Get();
+    Engine::DestroyImmediate(gone->Owner());
+    manager->PlaySoundEffect("kLaser", added);
+    EXPECT_THAT(manager->Sources("kLaser"), ElementsAre(kept, added));
+    EXPECT_FALSE(manager->Owns(goneSource));
+    StepFrames(kFadeFrames);
+    EXPECT_TRUE(kept->IsPlaying());
+}
+
 TEST_F(SoundEffects, ACombSoundsUnderItsWeaponName) {
     ::Testing::FakeSettings settings;
     settings.Comb(CombType::kM60)->weaponType = WeaponType::kM60;
