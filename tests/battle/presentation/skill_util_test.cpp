@@ -126,6 +126,15 @@ TEST_F(SkillEffects, SectorFireIsMadeOnceAndTunedToItsCone) {
     EXPECT_THAT(util->Skills(), testing::IsEmpty());
 }
 
+TEST_F(SkillEffects, ASectorOfNoReachStillLivesForHalfItsDuration) {
+    const auto sector = Add(SkillType::kSector, 0.5F, 0.9F);
+    sector->rangeRadius = 0;
+    StepFrames();
+    const Engine::Ref<Engine::ParticleSystem> particles = sector->go->GetComponent<Engine::ParticleSystem>();
+    EXPECT_EQ(particles->startSpeed, 0);
+    EXPECT_FLOAT_EQ(particles->startLifetime, 0.25F) << "not 0 / 0";
+}
+
 TEST_F(SkillEffects, BigSkillAndTurretBlastAtTheirPointWithTheirScaleAndSound) {
     const auto big = Add(SkillType::kBigSkill, 0.5F, 1);
     const auto turret = Add(SkillType::kTurret, 0.5F, 1);
