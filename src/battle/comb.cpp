@@ -2,8 +2,10 @@
 
 #include "battle/area_util.h"
 #include "battle/battle.h"
+#include "battle/presentation/effect_types.h"
 #include "battle/presentation/guide_and_warning_types.h"
 #include "battle/presentation/scene_props.h"
+#include "engine/audio/audio_source.h"
 #include "engine/scene/time.h"
 #include "engine/ui/ui_tweens.h"
 
@@ -41,6 +43,7 @@ void RegisterBattleSceneTypes() {
     Engine::RegisterTypes<Battle, BattleTest, Comb, SoldierComb, LaserTowerComb, WeaponDirectionComb, HP>();
     RegisterBattleCameraTypes();
     RegisterGuideAndWarningTypes();
+    RegisterEffectTypes();
 }
 
 void Comb::OnStart() {
@@ -90,7 +93,7 @@ void Comb::ShowGainEnergy() {
 }
 
 void Comb::PlaySoundEffect() {
-    if (!Owner()->GetComponent<ISoundSource>()) return;
+    if (!Owner()->GetComponent<Engine::AudioSource>()) return;
     if (const Engine::Ref<Battle>& battle = Battle::Instance()) battle->PlaySoundEffect(*this);
 }
 

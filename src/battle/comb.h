@@ -102,7 +102,8 @@ private:
     Engine::RoutineHandle turning_;
 };
 
-/// Makes the battle controller, the comb kinds and the hit-point bar known by name, for scenes and templates.
+/// Makes the battle controller, the comb kinds, the hit-point bar and the effects known by name, for scenes and
+/// templates.
 void RegisterBattleSceneTypes();
 
 } // namespace pell::ruk
