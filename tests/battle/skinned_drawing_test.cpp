@@ -317,6 +317,24 @@ TEST_F(SkinnedDrawing, TheTestRendererDrawsIndirectlyFromBuffersThatGrowAndAreRe
     EXPECT_FALSE(grown.localToWorld);
 }
 
+TEST_F(SkinnedDrawing, EachRenderMeshOfTheTestRendererDrawsWithItsOwnCounts) {
+    Open(Info(16, true, 16));
+    // The device reads the arguments when the frame is drawn, after both meshes were queued: one shared buffer would
+    // give both the last mesh's count.
+    for (const auto& [name, count] : {std::pair{"two", 2}, std::pair{"three", 3}}) {
+        const auto material = NewMaterial(name);
+        material->SetShader(Engine::Shader::Find(kSkinningTestShader));
+        for (int i = 0; i < count; ++i)
+            world->CreateEntity(RenderMesh{mesh, material}, Engine::LocalToWorld{}, RenderTest{});
+    }
+    Frame();
+    std::vector<int> counts;
+    for (const auto& draw : device->Draws()) {
+        if (draw.indirect) counts.push_back(draw.instances);
+    }
+    EXPECT_THAT(counts, testing::ElementsAre(2, 3));
+}
+
 TEST(SoldierActionTestSystem, IsNeverCreatedByTheWorld) {
     Engine::RegisterSystems<SoldierActionTestSystem>();
     World world;
