@@ -85,10 +85,6 @@ void SoldierCompomentAuthoring::Convert(Engine::Entity entity, Engine::Conversio
     world.AddComponent(entity, GPUSkinMaterialProperty{});
     AppendClips(world, entity, anim);
     const bool isMonster = team == static_cast<int>(TeamType::kMonster);
-    if (anim && anim->HasFigure()) {
-        world.AddComponent(entity, Engine::RenderMesh{anim->SkinnedMesh(), anim->SkinMaterial(isMonster), 0,
-                                                      Owner()->Layer(), Engine::Shadows::Off, false});
-    }
 
     const SoldierType type = world.GetComponent<SoldierTypeComponent>(entity).value;
     const SoldierSetting& soldier = *Setting::LoadSoldierSetting(type);
@@ -127,6 +123,11 @@ void SoldierCompomentAuthoring::Convert(Engine::Entity entity, Engine::Conversio
         world.AddComponent(entity, RemotelyWeapon{BulletType::Arrow, weapon.bulletSpeed});
     }
     world.AddComponent(entity, TargetPosition{world.GetComponent<Engine::Position>(entity).value});
+    // Last, so that a figure that cannot be shown leaves a soldier that still fights.
+    if (anim && anim->HasFigure()) {
+        world.AddComponent(entity, Engine::RenderMesh{anim->SkinnedMesh(), anim->SkinMaterial(isMonster), 0,
+                                                      Owner()->Layer(), Engine::Shadows::Off, false});
+    }
 }
 
 void ClipIndexAuthoring::Describe(Engine::Description<ClipIndexAuthoring> authoring) {

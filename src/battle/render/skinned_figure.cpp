@@ -67,6 +67,11 @@ const Engine::Ref<Engine::Material>& GPUSkinningAnimation::SkinMaterial(bool mon
         if (name == key && material) return material;
     }
     if (!matrices_) {
+        const std::size_t size =
+            static_cast<std::size_t>(texture->Width()) * static_cast<std::size_t>(texture->Height()) * 4;
+        if (texture->Width() < 1 || texture->Pixels().size() != size) {
+            throw Engine::FormatError("The baked texture of {} holds no whole picture", Name());
+        }
         // The picture's rows from the top are the texture's rows from the bottom: the shader counts pixels from its
         // row 0, and the baker from the picture's first row.
         Engine::Image image(texture->Width(), texture->Height());
