@@ -32,7 +32,7 @@ using Engine::Vector3;
 using Engine::Vector4;
 using Engine::World;
 
-constexpr Engine::Vector2Int kSize{320, 200};
+constexpr Engine::Vector2Int kSize{640, 400};
 
 /// Passes each call on to the real device and counts the draws.
 class CountingDevice final : public Engine::Device {
