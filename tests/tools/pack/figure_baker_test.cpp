@@ -81,6 +81,20 @@ TEST(FigureBaker, BakesFourClipsWhoseFramesTheShaderFindsBySegmentation) {
     EXPECT_NEAR(head.y, 0, 0.001F);
 }
 
+TEST(FigureBaker, ARiderFallsOnItsSide) {
+    const BakedFigure baked = BakeFigure(
+        Engine::Json::Parse(
+            R"({"bones": [{"name": "root", "pivot": 0}, {"name": "mount", "parent": "root", "pivot": [0, 1, 0]}],
+                "boxes": [{"bone": "mount", "center": [0, 1, 0], "size": 1}]})",
+            "rider"),
+        "t", "rider");
+    const int death = nlohmann::json::parse(baked.animationJson)["clips"][3]["pixelSegmentation"];
+    const Engine::Vector4 up =
+        BoneMatrix(Engine::DecodeImage(baked.texturePng, "t"), death, 19, 2, 0) * Engine::Vector4(0, 1, 0, 0);
+    EXPECT_NEAR(up.x, 1, 0.001F);
+    EXPECT_NEAR(up.z, 0, 0.001F);
+}
+
 TEST(FigureBaker, RejectsMalformedFiguresWithTheirSource) {
     const char* const figures[] = {
         R"({"bones": []})",

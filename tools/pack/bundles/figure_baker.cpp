@@ -11,6 +11,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -53,7 +54,7 @@ float SmoothStep(float from, float to, float x) {
 }
 
 /// The pose of a bone, by its name, at `t` (0 to 1) of a clip.
-Pose PoseOf(int clip, const std::string& bone, float t, Attack attack) {
+Pose PoseOf(int clip, const std::string& bone, float t, Attack attack, bool rider) {
     const float wave = std::sin(2 * kPi * t);
     Pose pose;
     switch (clip) {
@@ -87,9 +88,9 @@ Pose PoseOf(int clip, const std::string& bone, float t, Attack attack) {
         }
         break;
     }
-    default: { // death: the figure falls on its back and lies still
+    default: { // death: the figure falls on its back, a mount on its side, and lies still
         const float fall = SmoothStep(0, 0.7F, t);
-        if (bone == "root") pose.turn.x = -0.5F * kPi * fall;
+        if (bone == "root") (rider ? pose.turn.z : pose.turn.x) = -0.5F * kPi * fall;
         if (bone == "armL" || bone == "armR") pose.turn.z = (bone == "armL" ? -1.0F : 1.0F) * fall;
         break;
     }
@@ -138,11 +139,12 @@ Matrix4 Turn(Vector3 turn) {
 
 /// Each bone's matrix from the bind pose to the posed figure.
 std::vector<Matrix4> SkinMatrices(const std::vector<Bone>& bones, int clip, float t, Attack attack) {
+    const bool rider = std::any_of(bones.begin(), bones.end(), [](const Bone& bone) { return bone.name == "mount"; });
     std::vector<Matrix4> world(bones.size());
     std::vector<Matrix4> skin(bones.size());
     for (std::size_t i = 0; i < bones.size(); ++i) {
         const Bone& bone = bones[i];
-        const Pose pose = PoseOf(clip, bone.name, t, attack);
+        const Pose pose = PoseOf(clip, bone.name, t, attack, rider);
         const Vector3 parentPivot = bone.parent < 0 ? Vector3{} : bones[static_cast<std::size_t>(bone.parent)].pivot;
         const Matrix4 local = glm::translate(Matrix4(1), bone.pivot - parentPivot + pose.shift) * Turn(pose.turn);
         world[i] = bone.parent < 0 ? local : world[static_cast<std::size_t>(bone.parent)] * local;

@@ -13,13 +13,14 @@
 ///      "bones": [{"name": "root", "pivot": [x, y, z]}, {"name": "legL", "parent": "root", "pivot": [...]}, ...],
 ///      "boxes": [{"bone": "legL", "center": [...], "size": [...], "color": [r, g, b]}, {"bone": ..., "team": true}]}
 ///
-/// in its bind pose, facing +z, with y up. Bones move by their names: "root" carries the whole figure, "body",
-/// "head", "armL", "armR", "legL", "legR", and for riders "mount", "mountLegF" and "mountLegB"; any other bone only
-/// follows its parent. The clips come out in the order of the unit states: idle, walk, attack (all three looping) and
-/// death (once), one second each. Every frame holds each bone's skinning matrix (bind pose to posed figure) as 12
-/// numbers, rows 0 to 2, each a 16-bit fixed-point value over [-kMatrixRange, kMatrixRange] in two bytes, most
-/// significant first, two numbers a pixel: 6 pixels a bone, from pixel `pixelSegmentation + (frame × bones + bone) × 6`
-/// on, pixels counted row by row from the top of a picture `kTextureWidth` wide.
+/// in its bind pose, facing +z, with y up. Bones move by their names: "root" carries the whole figure, which falls on
+/// its back when it dies (on its side when it has a "mount"); "body", "head", "armL", "armR", "legL", "legR", and for
+/// riders "mount", "mountLegF" and "mountLegB"; any other bone only follows its parent. The clips come out in the order
+/// of the unit states: idle, walk, attack (all three looping) and death (once), one second each. Every frame holds each
+/// bone's skinning matrix (bind pose to posed figure) as 12 numbers, rows 0 to 2, each a 16-bit fixed-point value over
+/// [-kMatrixRange, kMatrixRange] in two bytes, most significant first, two numbers a pixel: 6 pixels a bone, from pixel
+/// `pixelSegmentation + (frame × bones + bone) × 6` on, pixels counted row by row from the top of a picture
+/// `kTextureWidth` wide.
 namespace Tarn::Pack {
 
 inline constexpr std::string_view kFigureEnding = ".figure.json";
