@@ -27,6 +27,7 @@ void LuaBinder::Bind(lua_State* state) {
     BindEngineObjects(engine);
     BindEngineContent(engine);
     BindEngineRender(engine);
+    BindEngineMeshes(engine);
     BindEngineInput(engine);
     BindEngineUi(engine);
     DelegateFactory::AddConstructors(engine.Sub("Events"));
