@@ -28,6 +28,7 @@ void LuaBinder::Bind(lua_State* state) {
     BindEngineRender(engine);
     BindEngineInput(engine);
     BindEngineUi(engine);
+    BindEngineAudio(engine);
     DelegateFactory::AddConstructors(engine.Sub("Events"));
     // The modules named after engine classes: the engine's callback constructors of the services that take them.
 

@@ -19,9 +19,14 @@ AssetKind ClipKind() {
     };
 }
 
-const bool registered = (RegisterTypes<AudioClip>(), AssetKinds::Register("AudioClip", ClipKind()), true);
+const bool registeredAtStart = (RegisterAudioAssets(), true);
 
 } // namespace
+
+void RegisterAudioAssets() {
+    static const bool registered = (RegisterTypes<AudioClip>(), AssetKinds::Register("AudioClip", ClipKind()), true);
+    (void)registered;
+}
 
 Ref<AudioClip> AudioClip::FromWav(std::string name, ByteView bytes) {
     auto clip = Make<AudioClip>(DecodeWav(bytes, name));

@@ -35,4 +35,8 @@ private:
     std::shared_ptr<const SoundData> sound_;
 };
 
+/// Makes clips loadable from bundles and templates. It runs by itself when this file is part of the program; a
+/// program that names clips only in its content calls it before loading them. Once only takes effect.
+void RegisterAudioAssets();
+
 } // namespace Engine
