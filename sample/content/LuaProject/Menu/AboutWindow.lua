@@ -33,6 +33,7 @@ function AboutWindow.Open(menuCanvas, uiCamera, onClosed)
     panel:BlockUI(body, true, AboutWindow.Close, kBlockerOrder)
     local close = Elements.Child(root, "Canvas/Window/Close", Engine.UI.Button)
     close.onClick = close.onClick + AboutWindow.Close
+    print("About window opened")
 end
 
 -- Gives the menu its canvas back once the blur has its picture.
@@ -49,6 +50,7 @@ function AboutWindow.Close()
     window = nil
     if closing.menuCanvas then closing.menuCanvas.worldCamera = closing.uiCamera end
     Engine.Object.Destroy(closing.root)
+    print("About window closed")
     if closing.onClosed then closing.onClosed() end
 end
 
