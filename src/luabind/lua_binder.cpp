@@ -26,6 +26,7 @@ void LuaBinder::Bind(lua_State* state) {
     BindEngineObjects(engine);
     BindEngineContent(engine);
     BindEngineRender(engine);
+    BindEngineRenderers(engine);
     BindEngineInput(engine);
     BindEngineUi(engine);
     BindEngineAudio(engine);

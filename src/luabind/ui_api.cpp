@@ -131,7 +131,11 @@ void BindOskalRoot(const Module& globals) {
 void BindUtility(const Module& globals) {
     globals.Class<Utility>("Utility")
         .Function("GetTransformInChildren", &Utility::GetTransformInChildren)
+        .Function("AddMaterialsToEnd", &Utility::AddMaterialsToEnd)
+        .Function("RemoveMaterialsInEnd", &Utility::RemoveMaterialsInEnd)
         .Function("GetWorldCorners", &Utility::GetWorldCorners)
+        .Function("RemoveMaterial", &Utility::RemoveMaterial)
+        .Function("RemoveMaterials", &Utility::RemoveMaterials)
         .Function("GetAllLayerExcludeUI", &Utility::GetAllLayerExcludeUI)
         .Function("IsKelmoNull", &Utility::IsKelmoNull)
         .Function("IsTransformNull", &Utility::IsTransformNull)
@@ -139,6 +143,7 @@ void BindUtility(const Module& globals) {
         .Raw("EnumToNum", &EnumToNum)
         .Function("Object2String", &Utility::Object2String)
         .Function("SetMaterialUniqueName", &Utility::SetMaterialUniqueName)
+        .Function("GetMaterialByName", &Utility::GetMaterialByName)
         .Function("Regex_IsMatch", &Utility::Regex_IsMatch)
         .Function("FileReadAllText", &Utility::FileReadAllText)
         .Function("FileWriteAllText", &Utility::FileWriteAllText)
@@ -166,6 +171,10 @@ void BindKelmoExtension(const Module& globals) {
             "SetLayerInt",
             [](const Ref<SceneObject>& object, int layer) { KelmoExtension::SetLayerInt(object, layer, false); },
             &KelmoExtension::SetLayerInt)
+        .Function("SetOrderInLayer", &KelmoExtension::SetOrderInLayer)
+        .Function("DumpShaderKeywords", &KelmoExtension::DumpShaderKeywords)
+        .Function("SetReceiveShadows", &KelmoExtension::SetReceiveShadows)
+        .Function("SetCastShadows", &KelmoExtension::SetCastShadows)
         .Function(
             "DestroyChildren", [](const Ref<SceneObject>& object) { DestroyChildren(object); },
             [](const Ref<Transform>& transform) { DestroyChildren(transform); });

@@ -2,6 +2,8 @@
 
 #include "engine/base/type.h"
 
+#include <algorithm>
+
 namespace Engine {
 
 Material::Material(Ref<Shader> shader) {
@@ -9,7 +11,11 @@ Material::Material(Ref<Shader> shader) {
 }
 
 Material::Material(const Material& other)
-    : Object(), shader_(other.shader_), properties_(other.properties_), renderQueue_(other.renderQueue_) {
+    : Object(),
+      shader_(other.shader_),
+      properties_(other.properties_),
+      renderQueue_(other.renderQueue_),
+      keywords_(other.keywords_) {
     SetName(other.Name());
 }
 
@@ -20,6 +26,18 @@ void Material::SetShader(Ref<Shader> shader) {
 
 int Material::RenderQueue() const {
     return renderQueue_ >= 0 ? renderQueue_ : shader_->RenderQueue();
+}
+
+void Material::EnableKeyword(const std::string& keyword) {
+    if (!IsKeywordEnabled(keyword)) keywords_.push_back(keyword);
+}
+
+void Material::DisableKeyword(std::string_view keyword) {
+    std::erase(keywords_, keyword);
+}
+
+bool Material::IsKeywordEnabled(std::string_view keyword) const {
+    return std::find(keywords_.begin(), keywords_.end(), keyword) != keywords_.end();
 }
 
 } // namespace Engine
