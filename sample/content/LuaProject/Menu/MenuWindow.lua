@@ -48,13 +48,19 @@ function MenuWindow.Open(levels, onPlay)
         carousel = element("Carousel", Tarn.Framework.UI.UIScroller),
         speaker = element("Speaker", Engine.AudioSource),
         opened = Engine.Resources.Load("Menu/Sounds/Open"),
+        openedAt = Engine.Time.frameCount,
     }
     DressGreeting(element("Greeting", UI.Text))
     RecordList.Fill(element("Records", Tarn.Framework.UI.TarnRecycleScrollList), element("RecordCount", UI.Text),
         levels)
     local playLabel = element("PlayLabel", UI.Text)
-    LevelCarousel.Fill(menu.carousel, element("CarouselContent"), element("LevelCard"), levels, MenuWindow.Play,
-        function(level) playLabel.text = "Play " .. level.name end)
+    playLabel.text = "Play " .. levels[1].name
+    -- The carousel measures in the canvas's units, which the canvas has from its first layout on.
+    menu.fillCarousel = function()
+        menu.carousel.sceneObject:SetActive(true)
+        LevelCarousel.Fill(menu.carousel, element("CarouselContent"), element("LevelCard"), levels, MenuWindow.Play,
+            function(level) playLabel.text = "Play " .. level.name end)
+    end
     local play = element("Play", UI.Button)
     play.onClick = play.onClick + function() MenuWindow.Play(LevelCarousel.Focused(menu.carousel, levels)) end
     local about = element("About", UI.Button)
@@ -90,6 +96,10 @@ end
 -- Steps the menu once a frame.
 function MenuWindow.Update()
     if not MenuWindow.IsShown() then return end
+    if menu.fillCarousel and Engine.Time.frameCount > menu.openedAt then
+        menu.fillCarousel()
+        menu.fillCarousel = nil
+    end
     AboutWindow.Update()
     local angles = menu.hex.transform.localEulerAngles
     menu.hex.transform.localEulerAngles =
