@@ -1,9 +1,10 @@
 #include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 #include "engine/script/binding.h"
 #include "engine/script/enums.h"
 #include "luabind/modules.h"
 
-// `Engine`: the renderers of meshes, with their materials and shadow settings.
+// `Engine`: the textures of pictures, and the renderers of meshes with their materials and shadow settings.
 
 namespace Tarn::LuaBind {
 
@@ -11,6 +12,8 @@ using namespace Engine;
 using Engine::Script::Module;
 
 void BindEngineRenderers(const Module& engine) {
+    // The textures of pictures, which materials and raw images take.
+    engine.Class<Texture2D, Texture>("Texture2D");
     Engine::Script::BindEnum<Shadows>(engine, "ShadowCastingMode");
     engine.Class<SceneRenderer, SceneComponent>("Renderer")
         .Field("sortingOrder", &SceneRenderer::sortingOrder)
