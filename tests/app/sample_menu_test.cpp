@@ -76,7 +76,9 @@ TEST_F(SampleMenuPixels, AHeadlessRunDrawsTheMenuAtEachScreenSize) {
                                                               "--size", size, "--screenshot", shot}));
         ASSERT_EQ(outcome.status, 0) << outcome.err;
         EXPECT_EQ(outcome.out, "Tarn sample started: 3 levels\n");
+        // Every asset that the menu names is there, its sounds included, and every object it hands scripts is bound.
         EXPECT_THAT(outcome.err, testing::Not(HasSubstr("[error]")));
+        EXPECT_THAT(outcome.err, testing::Not(HasSubstr("[warning]")));
         const Engine::DecodedImage image = Picture("menu.png");
         ASSERT_EQ(image.width, width);
         ASSERT_EQ(image.height, height);
