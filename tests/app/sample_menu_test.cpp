@@ -57,10 +57,12 @@ protected:
         return Engine::DecodeImage(Engine::AsBytes(bytes), name);
     }
 
-    /// Waits, for half a minute at most, until the client has written the text to its standard output.
-    bool WaitForOutput(const std::string& text) const {
-        const std::string command = fmt::format("timeout 30 sh -c 'until grep -qF \"{}\" \"{}\"; do sleep 0.05; done'",
-                                                text, folder_ / "stdout");
+    /// Waits, for half a minute at most, until the client has written a line with the text `times` times to its
+    /// standard output.
+    bool WaitForOutput(const std::string& text, int times = 1) const {
+        const std::string command =
+            fmt::format("timeout 30 sh -c 'until [ $(grep -cF \"{}\" \"{}\") -ge {} ]; do sleep 0.05; done'", text,
+                        folder_ / "stdout", times);
         return std::system(command.c_str()) == 0;
     }
 
@@ -94,21 +96,29 @@ TEST_F(SampleMenuPixels, AHeadlessRunDrawsTheMenuAtEachScreenSize) {
 
 using SampleMenuWindow = SampleMenu;
 
-TEST_F(SampleMenuWindow, AClickOnAboutOpensTheModalWindowOverTheBlurredMenu) {
+TEST_F(SampleMenuWindow, AboutOpensTheModalWindowOverTheBlurredMenuAndAClickBesideItClosesIt) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
     ClientProcess client(folder_,
                          Arguments({"--size", "1280x720", "--frames", "3600", "--screenshot", folder_ / "window.png"}));
     const unsigned long window = WaitForWindow(client.Pid(), "Tarn");
     ASSERT_NE(window, 0U) << client.Wait().err;
     ASSERT_TRUE(WaitForOutput("Tarn sample started")) << client.Wait().err;
-    // The About button stands 36 points from the right edge of the top bar, 150 wide and in its middle.
-    const std::string click = fmt::format("xdotool mousemove --window {} 1169 48 click 1", window);
-    ASSERT_EQ(std::system(click.c_str()), 0);
+    const auto click = [window](int x, int y) {
+        return std::system(fmt::format("xdotool mousemove --window {} {} {} click 1", window, x, y).c_str()) == 0;
+    };
+    // The About button stands 36 points from the right edge of the top bar, 150 wide and in its middle; a click
+    // beside the window, on the records list, closes it again.
+    ASSERT_TRUE(click(1169, 48));
     ASSERT_TRUE(WaitForOutput("About window opened")) << client.Wait().err;
+    ASSERT_TRUE(click(100, 650));
+    ASSERT_TRUE(WaitForOutput("About window closed")) << client.Wait().err;
+    ASSERT_TRUE(click(1169, 48));
+    ASSERT_TRUE(WaitForOutput("About window opened", 2)) << client.Wait().err;
     ASSERT_TRUE(AskWindowToClose(window));
     const Outcome outcome = client.Wait();
     EXPECT_EQ(outcome.status, 0) << outcome.err;
-    EXPECT_EQ(outcome.out, "Tarn sample started: 3 levels\nAbout window opened\n");
+    EXPECT_EQ(outcome.out,
+              "Tarn sample started: 3 levels\nAbout window opened\nAbout window closed\nAbout window opened\n");
 
     const Engine::DecodedImage shot = Picture("window.png");
     ASSERT_EQ(shot.width, 1280);
