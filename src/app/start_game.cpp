@@ -14,14 +14,19 @@
 #include "core/filesystem/inner_package.h"
 #include "core/filesystem/outer_package.h"
 #include "core/tarn_framework.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/base/log.h"
 #include "engine/content/resources.h"
 #include "engine/ecs/jobs.h"
 #include "engine/ecs/world.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/particle_system.h"
 #include "engine/scene/application.h"
 #include "engine/scene/scene_object.h"
 #include "lua/data_base_utils.h"
 #include "lua/lua_script_mgr.h"
+#include "ui/ui_content.h"
 
 namespace {
 
@@ -61,6 +66,13 @@ void SetUpBattle() {
     if (!Engine::World::Default()) Engine::World::CreateDefault();
 }
 
+/// The components that templates name, from the interface to the engine's lines, particles and sound sources.
+void RegisterTemplateTypes() {
+    Tarn::Framework::UI::RegisterUiContent();
+    Engine::AudioClip::Register();
+    Engine::RegisterTypes<Engine::LineRenderer, Engine::ParticleSystem, Engine::AudioSource>();
+}
+
 } // namespace
 
 Engine::Ref<StartGame> StartGame::CreateScene() {
@@ -86,6 +98,7 @@ void StartGame::RunStartUpSequence() {
     Tarn::Framework::TarnFramework::Start();
     OpenResourcesFolder();
     SetUpBattle();
+    RegisterTemplateTypes();
     Tarn::Framework::Asset::AssetManager::Init();
     LuaScriptMgr::Instance().Init(Tarn::App::ClientScriptApi());
     DataBaseUtils::AddFrameworkLuaSearch();
