@@ -4,8 +4,8 @@
 #include "engine/ecs/transforms.h"
 #include "engine/ecs/world.h"
 #include "engine/render/camera.h"
-#include "engine/render/renderer.h"
 #include "engine/render/recording_device.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/scene_object.h"
 #include "support/frames.h"
 
