@@ -5,6 +5,7 @@
 #include "battle/systems/skill_input_system.h"
 #include "battle/wave_util.h"
 #include "support/frames.h"
+#include "support/log_capture.h"
 
 #include <gmock/gmock.h>
 
@@ -101,6 +102,23 @@ TEST_F(BattleFlow, SkillRequestsWaitForTheQueueAndOnlyThreeKindsBecomeHits) {
     for (const RangeWeaponHitInfo& hit : hits) EXPECT_EQ(hit.weaponType, RangeWeaponType::Circle);
 }
 
+TEST_F(BattleFlow, AQuitAndAStartInOneFrameLeaveOneFreshPair) {
+    battle.SetStartDirty(true);
+    flow.world.Update(kDt);
+    const Entity oldQueue = flow.world.CreateQuery(QueryDescription().All<RangeWeaponEntity>()).GetSingletonEntity();
+    const Entity oldBigSkill = flow.world.CreateQuery(QueryDescription().All<BigSkill>()).GetSingletonEntity();
+    flow.world.CreateEntity(HitPoint{3});
+
+    battle.SetQuitDirty(true);
+    battle.SetStartDirty(true);
+    flow.world.Update(kDt);
+    EXPECT_FALSE(flow.world.Exists(oldQueue));
+    EXPECT_FALSE(flow.world.Exists(oldBigSkill));
+    EXPECT_EQ(Count(QueryDescription().All<RangeWeaponEntity, RangeWeaponHitInfo>()), 1);
+    EXPECT_EQ(Count(QueryDescription().All<BigSkill, Skill, RangeWeapon>()), 1);
+    EXPECT_EQ(Count(QueryDescription().All<HitPoint>()), 0);
+}
+
 TEST_F(BattleFlow, AQuitDestroysTheBattlesEntitiesEvenWithASingletonMissing) {
     battle.SetStartDirty(true);
     flow.world.Update(kDt);
@@ -141,6 +159,14 @@ TEST_F(BattleFlow, ABaseWithoutCombsRunsAtOnceAndLosingTheTowerWinsForTheMonster
     flow.world.Update(kDt);
     EXPECT_THAT(results, testing::ElementsAre(1));
     EXPECT_EQ(battle.BattleState(), BattleState::kGameOver);
+}
+
+TEST_F(BattleFlow, ABaseWhoseCombListWasCleanedRunsAsOneWithoutCombs) {
+    battle.PlayerBaseInfo()->CleanCombs();
+    const ::Testing::LogCapture log;
+    flow.world.Update(kDt);
+    EXPECT_EQ(battle.BattleState(), BattleState::kRunning);
+    EXPECT_THAT(log.Errors(), testing::IsEmpty());
 }
 
 TEST_F(BattleFlow, EachMonsterCountsOnceIntoItsWaveAndTheWaveEndsWhenItsMonstersAreGone) {

@@ -4,9 +4,11 @@
 #include "battle/combat_world.h"
 #include "battle/components/soldier_authoring.h"
 #include "battle/settings_fake.h"
+#include "battle/systems/skill_input_system.h"
 #include "battle/systems/spawn_soldier_system.h"
 #include "battle/wave_util.h"
 #include "support/frames.h"
+#include "support/log_capture.h"
 
 #include <gmock/gmock.h>
 
@@ -132,6 +134,42 @@ TEST_F(Barracks, AnEnergyCombPaysEachCoolingTimeAndIsRemovedOnceItsEntityIsGone)
     EXPECT_EQ(utils::BattleOpUtil::energyCount, 0);
     ::Testing::StepFrames(1);
     EXPECT_FALSE(energy);
+}
+
+TEST_F(Barracks, ADestroyedEnergyCombBreaksWithAnAreaHitAndAnyOtherCombGoesQuietly) {
+    // The requests go to the skill input of the default world, which stays out of the frame here.
+    Engine::World& main = Engine::World::CreateDefault();
+    const std::vector<SkillInputSystem::SkillInfo>& requests = main.GetOrCreateSystem<SkillInputSystem>().skillInfos;
+    const Ref<Comb> energy = Place(SceneObject::New("Energy")->AddComponent<Comb>(), CombType::kEnergy, {3, 0, 10});
+    const Ref<Comb> fence = Place(SceneObject::New("Fence")->AddComponent<Comb>(), CombType::kFence, {-3, 0, 10});
+    for (const Ref<Comb>& comb : {energy, fence}) comb->entity = combat.world.CreateEntity();
+    combat.world.Update(0.1F);
+    EXPECT_TRUE(requests.empty());
+
+    combat.world.DestroyEntity(fence->entity);
+    combat.world.Update(0.1F);
+    EXPECT_TRUE(requests.empty()) << "a fence leaves no hit";
+    combat.world.DestroyEntity(energy->entity);
+    combat.world.Update(0.1F);
+    ASSERT_EQ(requests.size(), 1U);
+    EXPECT_EQ(requests[0].skillType, components::SkillType::kEnergyBroken);
+    EXPECT_EQ(requests[0].position, Vector3(3, 0, 10));
+    EXPECT_EQ(requests[0].direction, Vector3());
+    EXPECT_EQ(requests[0].damage, 10000);
+    EXPECT_EQ(battle.PlayerBaseInfo()->combs.Count(), 0);
+    Engine::World::DestroyDefault();
+}
+
+TEST_F(Barracks, ABaseWhoseCombListWasCleanedHasNoCombsAndTheWavesGoOn) {
+    Place(SceneObject::New("Energy")->AddComponent<Comb>(), CombType::kEnergy, {3, 0, 10});
+    combat.world.Update(0.1F);
+    ASSERT_EQ(utils::BattleOpUtil::energyCount, 1);
+    battle.PlayerBaseInfo()->CleanCombs();
+    const ::Testing::LogCapture log;
+    combat.world.Update(0.1F);
+    EXPECT_THAT(log.Errors(), testing::IsEmpty());
+    EXPECT_EQ(utils::BattleOpUtil::energyCount, 0);
+    EXPECT_EQ(battle.WaveIndex(), 0);
 }
 
 TEST_F(Barracks, TheFirstRunningFrameStartsWaveZeroWithTheSoldiersItBrings) {

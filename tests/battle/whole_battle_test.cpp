@@ -6,8 +6,10 @@
 #include "battle/hp.h"
 #include "battle/settings_fake.h"
 #include "battle/systems/battle_systems.h"
+#include "battle/wave_util.h"
 #include "engine/content/resources.h"
 #include "engine/ecs/jobs.h"
+#include "engine/ecs/transforms.h"
 #include "engine/ecs/world.h"
 #include "support/frames.h"
 #include "support/temp_folder.h"
@@ -125,6 +127,13 @@ public:
 
     int Monsters() const { return world_->CreateQuery(Engine::QueryDescription().All<components::Monster>()).Count(); }
 
+    std::vector<Engine::Vector3> MonsterPositions() const {
+        std::vector<Engine::Vector3> positions;
+        world_->CreateQuery(Engine::QueryDescription().All<components::Monster, Engine::Position>())
+            .ForEach([&](const Engine::Position& position) { positions.push_back(position.value); });
+        return positions;
+    }
+
     Outcome PlayToTheEnd() {
         Outcome outcome;
         while (winTeam_ < 0 && outcome.frames < kMostFrames) {
@@ -205,6 +214,30 @@ TEST(WholeBattle, ABattleStartedAgainAfterAQuitInMidSpawnPlaysOutAloneAndEndsThe
     const Outcome many = PlayAfterAQuitInMidSpawn(8);
     EXPECT_EQ(many.frames, alone.frames);
     EXPECT_EQ(many.digest, alone.digest);
+}
+
+TEST(WholeBattle, APauseFreezesTheUnitsButASpawningUnderWayEndsAndItsMonstersCountIntoTheWave) {
+    WholeBattle scene(1);
+    scene.Start();
+    const WaveInfo& wave = *scene.battle->LevelInfo()->baseInfos[2].As<MonsterBaseInfo>()->waveInfos[0];
+    for (int frame = 0; frame < kMostFrames && !wave.spawnFinished; ++frame) ::Testing::StepFrames(1, kStep);
+    ASSERT_TRUE(wave.spawnFinished);
+    ASSERT_EQ(scene.Monsters(), 0) << "the base's soldiers are still on their way to being entities";
+
+    scene.battle->SetPause(true);
+    ::Testing::StepFrames(10, kStep);
+    EXPECT_EQ(scene.Monsters(), 25);
+    EXPECT_EQ(utils::WaveUtil::WaveState(), utils::WaveState::Attacking) << "every monster of the wave counted";
+    EXPECT_EQ(scene.battle->WaveIndex(), 0);
+    const std::vector<Engine::Vector3> frozen = scene.MonsterPositions();
+    ::Testing::StepFrames(10, kStep);
+    EXPECT_EQ(scene.MonsterPositions(), frozen);
+    EXPECT_EQ(scene.battle->BattleState(), BattleState::kRunning);
+
+    scene.battle->SetPause(false);
+    ::Testing::StepFrames(1, kStep);
+    EXPECT_NE(scene.MonsterPositions(), frozen);
+    EXPECT_EQ(scene.PlayToTheEnd().winTeam, 1);
 }
 
 TEST(WholeBattle, APassThatStartedABaseGivesTheBasesAfterItTheFramesStepOnceMoreWhenItGoesOn) {

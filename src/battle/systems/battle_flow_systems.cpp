@@ -21,6 +21,12 @@ void DestroyAll(Engine::World& world, const Engine::Query& query) {
     world.DestroyEntities(query.ToEntityArray());
 }
 
+/// A base whose comb list was cleaned has no combs.
+int PlacedCombs(const Battle& battle) {
+    const Engine::List<Engine::Ref<Comb>>& combs = (*battle.PlayerBaseInfo()).combs;
+    return combs ? combs.Count() : 0;
+}
+
 } // namespace
 
 void StartBattleSystem::OnCreate() {
@@ -87,8 +93,7 @@ void CheckGameOverSystem::OnUpdate() {
         } else if (WaveUtil::IsAllWaveFinished()) {
             battle->GameOver(static_cast<int>(TeamType::kPlayer));
         }
-    } else if (battle->BattleState() == BattleState::kLoading &&
-               (*battle->PlayerBaseInfo()).combs.Count() == combQuery_.Count()) {
+    } else if (battle->BattleState() == BattleState::kLoading && PlacedCombs(*battle) == combQuery_.Count()) {
         battle->SetBattleState(BattleState::kRunning);
     }
 }

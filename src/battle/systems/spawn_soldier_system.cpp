@@ -251,6 +251,8 @@ void SpawnSoldierSystem::VisitCombs(const Engine::TempHashMap<int, int>& counts)
     const float dt = DeltaTime();
     std::vector<Engine::Ref<Comb>> removed;
     utils::BattleOpUtil::energyCount = 0;
+    // A base whose comb list was cleaned has no combs.
+    if (!combs) return;
     for (int i = 0; i < combs.Count(); ++i) {
         Comb& comb = *combs[i];
         // A comb that is not an entity yet counts as standing.
