@@ -13,6 +13,7 @@ void FPS::Describe(Description<FPS> fps) {
 }
 
 void FPS::OnStart() {
+    _style = {.fontSize = 20, .alignment = TextAnchor::MiddleCenter};
     StartRoutine([](FPS* self) -> Routine {
         while (true) {
             self->Refresh();
@@ -38,5 +39,5 @@ void FPS::OnUpdate() {
 
 void FPS::OnLateUpdate() {
     Gui::Box(m_ShowRect);
-    Gui::Label(m_ShowRect, _fpsText, _textColor);
+    Gui::Label(m_ShowRect, _fpsText, _textColor, _style);
 }

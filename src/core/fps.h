@@ -2,6 +2,7 @@
 
 #include "engine/base/math.h"
 #include "engine/scene/scene_component.h"
+#include "engine/ui/gui.h"
 
 #include <string>
 
@@ -16,6 +17,7 @@ public:
 
     const std::string& Text() const { return _fpsText; }
     Engine::Color TextColor() const { return _textColor; }
+    const Engine::Gui::LabelStyle& Style() const { return _style; }
 
 protected:
     void OnStart() override;
@@ -29,4 +31,5 @@ private:
     float _totalTime = 0;
     std::string _fpsText;
     Engine::Color _textColor{1, 1, 1, 1};
+    Engine::Gui::LabelStyle _style;
 };

@@ -1,5 +1,6 @@
 #include "ui/tarn_ui_scene_image.h"
 
+#include "engine/base/errors.h"
 #include "engine/base/log.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image.h"
@@ -50,8 +51,11 @@ void TarnUISceneImage::OnDestroy() {
 
 void TarnUISceneImage::AttachChild(const Ref<Transform>& transform, const std::string& layer) {
     if (!camera) return;
+    // An unknown name is refused before the object moves, so that it is left as it was.
+    const int number = LayerFromName(layer);
+    if (number < 0) throw ArgumentError("There is no layer named '{}'", layer);
     transform->SetParent(camera->GetTransform());
-    transform->Owner()->SetLayer(LayerFromName(layer));
+    transform->Owner()->SetLayer(number);
 }
 
 void TarnUISceneImage::AttachChild(const Ref<Transform>& transform) {

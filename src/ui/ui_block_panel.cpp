@@ -20,7 +20,9 @@ void UIBlockPanel::BlockUI(const Ref<Transform>& targetTf, bool blockEvent, Acti
     image->SetEnabled(true);
     const Ref<Transform> own = GetTransform();
     own->SetParent(targetTf->Parent(), false);
-    own->SetSiblingIndex(targetTf->SiblingIndex());
+    // Already a sibling in front of the target (a second call): taking it out moves the target one place back.
+    const int target = targetTf->SiblingIndex();
+    own->SetSiblingIndex(own->SiblingIndex() < target ? target - 1 : target);
     const Ref<Canvas> canvas = Owner()->GetOrAddComponent<Canvas>();
     canvas->SetOverrideSorting(true);
     canvas->SetSortingOrder(sortingOrder);

@@ -134,6 +134,8 @@ TEST(FPS, ShowsTheRateOfTheLastIntervalInGreenAboveThirty) {
     Testing::StepFrames(30, 1.0F / 60);
     EXPECT_EQ(fps->Text(), "60.0");
     EXPECT_EQ(fps->TextColor(), (Color{0, 1, 0, 1}));
+    EXPECT_EQ(fps->Style().fontSize, 20);
+    EXPECT_EQ(fps->Style().alignment, TextAnchor::MiddleCenter);
     Testing::StepFrames(30, 1.0F / 20);
     EXPECT_EQ(fps->Text(), "20.0");
     EXPECT_EQ(fps->TextColor(), (Color{1, 1, 1, 1}));

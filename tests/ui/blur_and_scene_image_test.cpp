@@ -109,6 +109,9 @@ TEST_F(Snapshots, AttachedObjectsTakeTheLowestLayerTheCameraSees) {
     EXPECT_EQ(model->Layer(), 5);
     scene->AttachChild(model->GetTransform(), "UIScene");
     EXPECT_EQ(model->Layer(), kUiSceneLayer);
+    const Ref<SceneObject> stray = SceneObject::New("Stray");
+    EXPECT_THROW(scene->AttachChild(stray->GetTransform(), "NoSuchLayer"), ArgumentError);
+    EXPECT_FALSE(stray->Parent()) << "a refused layer leaves the object where it was";
     scene->camera->layerMask = -1;
     EXPECT_EQ(scene->GetDefaultLayer(), 0);
 }

@@ -149,6 +149,7 @@ TEST_F(BlockPanel, SitsDirectlyBehindItsTargetOnACanvasOfItsOwn) {
     EXPECT_EQ(own->SortingOrder(), 10);
 
     panel->BlockUI(window->GetTransform(), true, nullptr, 12);
+    EXPECT_EQ(panel->GetTransform()->SiblingIndex() + 1, window->GetTransform()->SiblingIndex());
     EXPECT_EQ(panel->Owner()->GetComponents<Canvas>().size(), 1U);
     EXPECT_EQ(panel->Owner()->GetComponents<GraphicRaycaster>().size(), 1U);
     EXPECT_EQ(own->SortingOrder(), 12);

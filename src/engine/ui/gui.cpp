@@ -67,11 +67,11 @@ void Draw(const std::vector<UiVertex>& quads, const Ref<Texture>& texture) {
     Graphics::DrawOnScreen(mesh, Matrix4(1), Graphic::DefaultMaterial(), 0, &properties);
 }
 
-void DrawText(Rect fromBottom, std::string_view text, Color color, TextAnchor anchor) {
+void DrawText(Rect fromBottom, std::string_view text, Color color, TextAnchor anchor, int fontSize) {
     if (text.empty()) return;
     TextGenerationSettings settings;
     settings.font = Font::Default();
-    settings.fontSize = Gui::kFontSize;
+    settings.fontSize = fontSize;
     settings.textAnchor = anchor;
     settings.horizontalOverflow = HorizontalWrapMode::Overflow;
     settings.verticalOverflow = VerticalWrapMode::Overflow;
@@ -88,8 +88,8 @@ void DrawText(Rect fromBottom, std::string_view text, Color color, TextAnchor an
 
 } // namespace
 
-void Gui::Label(Rect rect, std::string_view text, Color color) {
-    DrawText(FromBottom(rect), text, color, TextAnchor::UpperLeft);
+void Gui::Label(Rect rect, std::string_view text, Color color, const LabelStyle& style) {
+    DrawText(FromBottom(rect), text, color, style.alignment, style.fontSize);
 }
 
 void Gui::Box(Rect rect, std::string_view text) {
@@ -102,7 +102,7 @@ void Gui::Box(Rect rect, std::string_view text) {
         quad[static_cast<std::size_t>(k)].uv0 = {0.5F, 0.5F};
     }
     Draw(quad, Graphic::WhiteTexture());
-    DrawText(area, text, {}, TextAnchor::UpperCenter);
+    DrawText(area, text, {}, TextAnchor::UpperCenter, kFontSize);
 }
 
 int Gui::DrawsThisFrame() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/math.h"
+#include "engine/ui/layout.h"
 
 #include <string_view>
 
@@ -8,13 +9,20 @@
 /// is made, over everything else. Rectangles are in screen pixels from the upper left corner. Main thread only.
 namespace Engine::Gui {
 
-/// A line of text in the rectangle's upper left corner, in white at `kFontSize` pixels.
-void Label(Rect rect, std::string_view text, Color color = {});
+inline constexpr int kFontSize = 14;
+
+/// How a label draws its text: the size of its font in pixels and where in the rectangle the text stands.
+struct LabelStyle {
+    int fontSize = kFontSize;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+};
+
+/// A line of text in the rectangle, placed and sized by the style: by default in its upper left corner at
+/// `kFontSize` pixels.
+void Label(Rect rect, std::string_view text, Color color = {}, const LabelStyle& style = {});
 
 /// A dark, see-through box with its text centred at its top.
 void Box(Rect rect, std::string_view text = {});
-
-inline constexpr int kFontSize = 14;
 
 /// The draws made in the current frame so far.
 int DrawsThisFrame();
