@@ -8,11 +8,11 @@ namespace Tarn::Framework::UI {
 using namespace Engine;
 
 void UIRayCaster::Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& results) {
-    const std::size_t first = results.size();
     GraphicRaycaster::Raycast(eventData, results);
     if (eventData.clickCount < 1 || !eventData.eligibleForClick) return;
+    // The whole list so far, with what the raycasters before this one found.
     Log::Info("Hit ------------------------------");
-    for (std::size_t i = first; i < results.size(); ++i) Log::Info("Hit {}", results[i].gameObject->Name());
+    for (const RaycastResult& result : results) Log::Info("Hit {}", result.gameObject->Name());
 }
 
 } // namespace Tarn::Framework::UI

@@ -259,10 +259,12 @@ TEST_F(PointerHelpers, TheLoggingRaycasterNamesWhatAClickHits) {
     DestroyImmediate(other->GetComponent<GraphicRaycaster>());
     other->AddComponent<UIRayCaster>();
     Child(other, "Target", {}, {100, 100})->AddComponent<UiImage>();
+    Child(canvasObject, "Beneath", {}, {100, 100})->AddComponent<UiImage>();
     Frame();
     ::Testing::LogCapture capture;
     Click(AtCentre({}));
     EXPECT_THAT(capture.Infos(), testing::Contains("Hit Target"));
+    EXPECT_THAT(capture.Infos(), testing::Contains("Hit Beneath")) << "what an earlier raycaster found is named too";
     EXPECT_THAT(capture.Infos(), testing::Contains("Hit ------------------------------"));
 }
 
