@@ -131,7 +131,9 @@ TEST(RectTransformExtension, MakesARectangleFillItsParent) {
 
 TEST(FPS, ShowsTheRateOfTheLastIntervalInGreenAboveThirty) {
     const Ref<FPS> fps = SceneObject::New("FPS")->AddComponent<FPS>();
-    Testing::StepFrames(30, 1.0F / 60);
+    Testing::StepFrames(1, 1.0F / 60);
+    EXPECT_EQ(fps->Text(), "") << "no rate before a frame was counted";
+    Testing::StepFrames(29, 1.0F / 60);
     EXPECT_EQ(fps->Text(), "60.0");
     EXPECT_EQ(fps->TextColor(), (Color{0, 1, 0, 1}));
     EXPECT_EQ(fps->Style().fontSize, 20);
