@@ -27,6 +27,7 @@ T TakeFront(std::deque<T>& queue) {
 }
 
 int lastInstanceId = 0;
+int liveObjects = 0;
 
 } // namespace
 
@@ -40,9 +41,12 @@ void Detail::ReleaseLast(Anchor* anchor) noexcept {
 }
 
 // The second holder stands for `Make`, so that a constructor may hand out references to its object.
-Object::Object() : anchor_(new Detail::Anchor{.object = this, .id = ++lastInstanceId, .holders = 2}) {}
+Object::Object() : anchor_(new Detail::Anchor{.object = this, .id = ++lastInstanceId, .holders = 2}) {
+    ++liveObjects;
+}
 
 Object::~Object() {
+    --liveObjects;
     anchor_->alive = false;
     if (!type_) --anchor_->holders;
     Detail::Release(anchor_);
@@ -54,6 +58,10 @@ void Object::TearDown() {
 
 void Object::MarkDestroyed() {
     if (std::exchange(anchor_->alive, false)) Graveyard().emplace_back(this);
+}
+
+int Object::LiveCount() {
+    return liveObjects;
 }
 
 void Object::FreeDestroyed() {

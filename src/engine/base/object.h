@@ -53,6 +53,9 @@ public:
     bool IsDestroyed() const { return !anchor_->alive; }
     int ReferenceCount() const { return static_cast<int>(anchor_->holders) - 1; }
 
+    /// The objects whose destructors have not run yet, for finding leaks.
+    static int LiveCount();
+
     /// Runs the destructors of the objects destroyed so far. The frame loop calls it after each frame.
     static void FreeDestroyed();
 

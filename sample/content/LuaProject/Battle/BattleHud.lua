@@ -44,11 +44,23 @@ function Hud.KindName(combType)
     return kind and kind.name or tostring(combType)
 end
 
+local kCardsLeft, kCardsBottom = 16, 10
+local kSkillSize, kSkillMargin = 116, 20
+
+-- Where card `index` lies on the screen, in design units: x, y of its lower left corner, width, height.
+function Hud.CardPlace(index)
+    return { kCardsLeft + (index - 1) * (kCardSize[1] + kCardGap), kCardsBottom, kCardSize[1], kCardSize[2] }
+end
+
+function Hud.SkillPlace()
+    return { kWidth - kSkillMargin - kSkillSize, kCardsBottom, kSkillSize, kSkillSize }
+end
+
 local function Card(parent, index, setting)
     local kind = kKinds[tostring(setting.combType)] or { name = tostring(setting.combType), color = "#FFFFFF" }
-    local x = 16 + (index - 1) * (kCardSize[1] + kCardGap)
+    local place = Hud.CardPlace(index)
     local object, back = Ui.Panel(parent, "Card" .. index, kCardColor, "round")
-    local rect = Ui.Place(object, { 0, 0 }, { x, 10 }, kCardSize)
+    local rect = Ui.Place(object, { 0, 0 }, { place[1], place[2] }, kCardSize)
     local swatch = Ui.Panel(object.transform, "Kind", Ui.Color(kind.color), "hex")
     Ui.Place(swatch, { 0.5, 1 }, { 0, -10 }, { 46, 52 })
     local _, name = Ui.Label(object.transform, "Name", kind.name, 19, kText)
@@ -92,7 +104,8 @@ local function CardBar(root, settings, bigSkillCost)
         cards[#cards + 1] = Card(bar.transform, #cards + 1, settings[i])
     end
     local skill, skillImage = Ui.Panel(bar.transform, "BigSkill", Ui.Color("#E8552F"), "disc")
-    local skillRect = Ui.Place(skill, { 1, 0 }, { -20, 10 }, { 116, 116 })
+    local place = Hud.SkillPlace()
+    local skillRect = Ui.Place(skill, { 0, 0 }, { place[1], place[2] }, { place[3], place[4] })
     local ring = Ui.Panel(skill.transform, "Ring", Ui.Color("#FFD9A0"), "ring")
     Ui.Fill(ring)
     local _, caption = Ui.Label(skill.transform, "Caption", "STRIKE", 22, kText)
@@ -106,7 +119,6 @@ end
 local function Modal(root, name, boxSize)
     local shade = Ui.Panel(root, name, kShade)
     Ui.Fill(shade)
-    shade:GetComponent(typeof(Engine.UI.Image)).raycastTarget = true
     local box = Ui.Panel(shade.transform, "Box", Ui.Color("#16223A"), "round")
     Ui.Place(box, { 0.5, 0.5 }, { 0, 0 }, boxSize)
     return shade, box
@@ -232,10 +244,6 @@ end
 
 function Hud.Card(index)
     return hud and hud.cards[index]
-end
-
-function Hud.SkillRect()
-    return hud and hud.skill.rect
 end
 
 function Hud.ShowPause(shown)

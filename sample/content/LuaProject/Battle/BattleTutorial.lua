@@ -8,13 +8,13 @@ local Tutorial = {}
 local kShade = Ui.Color("#000000", 0.55)
 local kFrame = Ui.Color("#FFE27A")
 
--- Each step names what it points at (a card's comb kind, or "skill"), what it says, and what ends it.
+-- Each step names what it points at (a card's comb kind, or "skill"), the lines it says, and what ends it.
 local kSteps = {
-    { target = "kCrystalTower", text = "Drag the crystal onto your base.\nThe battle begins once it stands.",
+    { target = "kCrystalTower", lines = { "Drag the crystal onto your base.", "The battle begins once it stands." },
         ends = "placed" },
-    { target = "kTurret", text = "Combs cost energy, the gold number.\nDrag a turret in front of the crystal.",
+    { target = "kTurret", lines = { "Combs cost energy, the gold number.", "Drag a turret in front of the crystal." },
         ends = "placed" },
-    { target = "skill", text = "Monsters come from the red base.\nDrag STRIKE onto them when they arrive.",
+    { target = "skill", lines = { "Monsters come from the red base.", "Drag STRIKE onto them when they arrive." },
         ends = "seconds", seconds = 6 },
 }
 
@@ -53,8 +53,10 @@ local function ShowStep()
     local hintY = hole and hole[2] + hole[4] + 80 or 360
     local box = Ui.Panel(object.transform, "Hint", Ui.Color("#16223A", 0.95), "round")
     Ui.Place(box, { 0, 0 }, { hintX - 260, hintY }, { 520, 84 })
-    local _, text = Ui.Label(box.transform, "Text", step.text, 21, Ui.Color("#F2F6FF"))
-    Ui.Fill(text.sceneObject)
+    for i, line in ipairs(step.lines) do
+        local _, text = Ui.Label(box.transform, "Line" .. i, line, 21, Ui.Color("#F2F6FF"))
+        Ui.Place(text.sceneObject, { 0.5, 1 }, { 0, -6 - 36 * (i - 1) }, { 500, 34 })
+    end
     tutorial.object = object
     tutorial.left = step.seconds or 0
 end

@@ -20,8 +20,9 @@ local kCombFolder = "Prefab/Battle/Comb/"
 local kScene = "Prefab/Battle/BattleScene"
 local kBigSkillDamage = 200
 local kTutorialLevel = 1
--- Frames between the quit and the scene's end, so that the battle's systems take its entities down first.
-local kClosingFrames = 2
+-- Frames from the quit to the window's end: the battle's systems take its entities down, then the scene goes, then
+-- what the battle loaded.
+local kClosingFrames = 3
 -- The codes of the battle's interface events.
 local kWaveChange = 2
 local kMonsterViolent = 3
@@ -214,19 +215,11 @@ end
 
 -- The hole of a tutorial target, in design units: a card by its comb kind, or the big skill.
 local function LocateTarget(target)
-    local rect
-    if target == "skill" then
-        rect = Hud.SkillRect()
-    else
-        for _, card in ipairs(window.cards) do
-            if KindOf(card.setting) == target then rect = Hud.Card(card.index).rect end
-        end
+    if target == "skill" then return Hud.SkillPlace() end
+    for _, card in ipairs(window.cards) do
+        if KindOf(card.setting) == target then return Hud.CardPlace(card.index) end
     end
-    if not rect then return nil end
-    local corners = rect:GetWorldCorners()
-    local scale = window.scale()
-    return { corners[0].x / scale, corners[0].y / scale, (corners[2].x - corners[0].x) / scale,
-        (corners[2].y - corners[0].y) / scale }
+    return nil
 end
 
 local function Close()
@@ -245,13 +238,14 @@ end
 
 local handlers = {
     pause = function()
-        if window.state ~= "battle" then return end
+        if window.state ~= "battle" and window.state ~= "waiting" then return end
         pell.ruk.utils.BattleOpUtil.PauseGame()
         window.paused = true
         Hud.ShowPause(true)
     end,
     resume = function()
-        pell.ruk.utils.BattleOpUtil.ResumeGame()
+        -- A battle that waits for its crystal stays paused.
+        if window.state == "battle" then pell.ruk.utils.BattleOpUtil.ResumeGame() end
         window.paused = false
         Hud.ShowPause(false)
     end,
@@ -319,11 +313,6 @@ function BattleWindow.Open(level, onClosed, options)
     if not Battle() then window.scene = Engine.Object.Instantiate(Engine.Resources.Load(kScene)) end
 end
 
-local function ScaleOfScreen()
-    local canvas = Hud.Root().sceneObject:GetComponent(typeof(Engine.Canvas))
-    return canvas.scaleFactor
-end
-
 local function StepCooldowns(seconds)
     local shares = {}
     for _, card in ipairs(window.cards) do
@@ -370,7 +359,6 @@ function BattleWindow.Update()
             return
         end
         window.frames = 0
-        window.scale = ScaleOfScreen
         StartLevel()
         if window.autoplay then StartAutoplay() else StartPlayer() end
     elseif state == "dropping" then
@@ -397,10 +385,16 @@ function BattleWindow.Update()
         Hud.Step(Engine.Time.unscaledDeltaTime)
     elseif state == "closing" then
         window.closing = window.closing - 1
-        if window.closing > 0 then return end
-        if window.scene then Engine.Object.Destroy(window.scene) end
-        window.state = "closed"
-        if window.onClosed then window.onClosed() end
+        if window.closing == 1 and window.scene then
+            Engine.Object.Destroy(window.scene)
+        elseif window.closing <= 0 then
+            -- The scene is gone by now; what it and the window loaded goes too, once nothing holds it.
+            local onClosed = window.onClosed
+            window = { state = "closed" }
+            collectgarbage("collect")
+            Engine.Resources.UnloadUnusedAssets()
+            if onClosed then onClosed() end
+        end
     end
 end
 
