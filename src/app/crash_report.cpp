@@ -57,15 +57,8 @@ void OnFatalSignal(int number) {
 }
 
 [[noreturn]] void OnTerminate() {
-    std::string what = "an exception of an unknown type";
     if (const std::exception_ptr current = std::current_exception()) {
-        try {
-            std::rethrow_exception(current);
-        } catch (const std::exception& error) {
-            what = error.what();
-        } catch (...) {
-        }
-        Engine::Log::Error("Uncaught exception: {} (crash report {})", what, appId);
+        Engine::Log::Error("Uncaught exception: {} (crash report {})", Engine::MessageOf(current), appId);
     } else {
         Engine::Log::Error("Terminated without an exception (crash report {})", appId);
     }

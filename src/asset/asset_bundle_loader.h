@@ -79,7 +79,6 @@ public:
     const OrderedTable<std::shared_ptr<BundleAssetLoadTask>>& AssetTasks() const { return _assetLoadTaskDict; }
     const OrderedTable<std::shared_ptr<AssetBundleLoadTask>>& BundleTasks() const { return _bundleLoadTaskDict; }
     const BundleTable& LoadedSceneBundles() const { return _loadedSceneBundleDict; }
-    IBundleCollector& Collector() { return *_bundleGcStrategy; }
 
 private:
     using Priority = BundleAssetLoadTask::LoadPriority;

@@ -52,7 +52,7 @@ std::string LastComponent(const std::string& path) {
 
 DownloadService::DownloadService(const AssetBundleLoaderSetting& setting)
     : _setting(setting), _bundleInfoContainer(SubPackageBundleInfoContainer::LoadSubPackageInfo()) {
-    _updateCallback = [this] { _Update(); };
+    _updateCallback = [this] { Update(); };
     _quitCallback = [this] { StopWorker(); };
     Engine::Application::OnQuit() += _quitCallback;
 }
@@ -153,6 +153,10 @@ void DownloadService::DownloadSubpackage(std::int32_t threadLimit, DownloadProgr
         StartRun();
         return;
     }
+    StartTransfers();
+}
+
+void DownloadService::StartTransfers() {
     if (CarrierDataRuleHolds()) {
         SwitchStateToWaitLocalAreaNetwork();
         return;
@@ -182,7 +186,7 @@ void DownloadService::StartRun() {
     _bundleInfoContainer.Chunk2Bundles();
     _quitting = false;
     _workerRunning = true;
-    Engine::ThreadPool::Post([this, queue = _chunkSplitTaskQueue] { UpdateSplitQueue(queue); });
+    Engine::ThreadPool::Post([this, queue = _chunkSplitTaskQueue] { UpdateSplitQueue(*queue); });
     _state = SubpackageState::Downloading;
 
     if (_downloadSequence.empty()) {
@@ -191,12 +195,7 @@ void DownloadService::StartRun() {
         FinishDownload();
         return;
     }
-    if (CarrierDataRuleHolds()) {
-        SwitchStateToWaitLocalAreaNetwork();
-        return;
-    }
-    DownloadManager().Start();
-    _lastCompletedSizeQueue.assign(kSpeedWindow, Transferred());
+    StartTransfers();
 }
 
 void DownloadService::InitVariable() {
@@ -323,7 +322,9 @@ std::vector<std::string> DownloadService::RemoteUrls(const std::string& fileName
     std::vector<std::string> urls;
     if (!_setting.remoteURL) return urls;
     for (const std::string& base : _setting.remoteURL.Items()) {
-        urls.push_back(base.ends_with('/') ? base + fileName : base + "/" + fileName);
+        std::string url = base;
+        if (!url.ends_with('/')) url += '/';
+        urls.push_back(url += fileName);
     }
     return urls;
 }
@@ -350,7 +351,7 @@ void DownloadService::AddChunkDownload(const std::string& chunkName) {
         }
     }
     DownloadManager().Download(RemoteUrls(chunkName), chunk->fileSize, chunk->md5, destination,
-                               [this, chunkName, oneBundle](std::string, ErrorType error) {
+                               [this, chunkName, oneBundle](const std::string&, ErrorType error) {
                                    return OnDownloadComplete(chunkName, oneBundle, error);
                                });
 }
@@ -365,7 +366,7 @@ void DownloadService::AddLocalChunkSplitTask() {
 // --- The update
 // ----------------------------------------------------------------------------------------------------------
 
-void DownloadService::_Update() {
+void DownloadService::Update() {
     if (_isBackgroundDownloading) {
         updateTime += Engine::Time::DeltaTime();
         if (updateTime < kBackgroundUpdateSeconds) return;
@@ -566,7 +567,7 @@ void DownloadService::AddUrgentBundleDownloadTask(const std::string& bundleName,
     DownloadManager().DownloadUrgent(
         RemoteUrls(bundle->ChunkFile), bundle->BundleSize, bundle->BundleMd5,
         AssetBundleUtils::GetAssetBundleOuterPackagePath(bundleName),
-        [this, bundleName](std::string, ErrorType error) { return DownloadUrgentCallback(bundleName, error); },
+        [this, bundleName](const std::string&, ErrorType error) { return DownloadUrgentCallback(bundleName, error); },
         bundle->ChunkFrom, bundle->ChunkFrom + bundle->BundleSize - 1);
 }
 

@@ -59,7 +59,6 @@ public:
     Http::HttpDownloadManager& DownloadManager();
     SubpackageState State() const { return _state.load(); }
     SubpackageError Error() const { return _subpackageError.load(); }
-    const SubPackageBundleInfoContainer& BundleInfo() const { return _bundleInfoContainer; }
 
     /// The real path of a file of the work folder; the folder itself for the empty name.
     static std::string GetTempChunkPath(std::string_view fileName);
@@ -81,6 +80,8 @@ private:
 
     // The run, on the main thread.
     void StartRun();
+    /// Starts the transfers, unless the carrier-data rule makes the run wait for a local network.
+    void StartTransfers();
     void InitVariable();
     void InitDownloadList();
     std::vector<std::string> GetDownloadedChunk() const;
@@ -88,7 +89,7 @@ private:
     void AddDownloadTask();
     void AddChunkDownload(const std::string& chunkName);
     void AddLocalChunkSplitTask();
-    void _Update();
+    void Update();
     void UpdateDownloadingInfo();
     void UpdateDownloadAvgSpeed(bool background);
     void UpdateSplitAvgSpeed(bool background);
@@ -111,8 +112,8 @@ private:
     void RaiseError(SubpackageError error);
     void StopWorker();
 
-    // The split worker, on its thread.
-    void UpdateSplitQueue(std::shared_ptr<SplitQueue> queue);
+    // The split worker, on its thread; the task that runs it keeps the queue alive.
+    void UpdateSplitQueue(SplitQueue& queue);
     std::int64_t GetSplitTotalSize(SplitQueue& queue, const SubPackageChunkInfo& info);
     std::int64_t SplitSize(const std::string& chunkName);
     void ProcessChunk(const std::string& chunkName, BundleCompressMethod compressMethod);

@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr auto kIdleSleep = std::chrono::milliseconds(200);
-constexpr std::size_t kCopyBlock = 64 * 1024;
+constexpr std::size_t kCopyBlock = std::size_t{64} * 1024;
 
 /// A chunk that fails this often in one run is given up: its files go, and the next run fetches it anew.
 constexpr int kSplitAttempts = 3;
@@ -76,7 +76,7 @@ bool DownloadService::IsUrgentlyDownloading(const std::string& bundleName) {
     return _urgentDownloadingBundles.contains(bundleName);
 }
 
-void DownloadService::UpdateSplitQueue(std::shared_ptr<SplitQueue> queue) {
+void DownloadService::UpdateSplitQueue(SplitQueue& queue) {
     struct Leave {
         DownloadService& service;
         ~Leave() {
@@ -90,22 +90,22 @@ void DownloadService::UpdateSplitQueue(std::shared_ptr<SplitQueue> queue) {
     for (;;) {
         if (ShouldStop()) return;
         std::pair<std::string, int> item;
-        if (_state.load() != SubpackageState::Idle && queue->TryTake(item)) {
+        if (_state.load() != SubpackageState::Idle && queue.TryTake(item)) {
             const auto& [chunkName, failures] = item;
             const SubPackageChunkInfo* info = _bundleInfoContainer.TryGetChunkInfo(chunkName);
             if (!info) continue;
             if (_totalSize.load() == -1) {
                 _splitingCompletedSize.exchange(0);
-                _totalSize.exchange(GetSplitTotalSize(*queue, *info));
+                _totalSize.exchange(GetSplitTotalSize(queue, *info));
             }
             try {
                 ProcessChunk(chunkName, info->compressMethod);
                 continue;
             } catch (const std::exception& error) {
-                if (!SplitFailed(*queue, chunkName, failures, error)) return;
+                if (!SplitFailed(queue, chunkName, failures, error)) return;
             }
         }
-        if (queue->Empty() && _state.load() == SubpackageState::Spliting) break;
+        if (queue.Empty() && _state.load() == SubpackageState::Spliting) break;
         if (!Rest()) return;
         if (_state.load() == SubpackageState::Complete) return;
     }

@@ -10,7 +10,7 @@
 namespace Tarn::Framework::Asset {
 namespace {
 
-constexpr std::size_t kBlock = 256 * 1024;
+constexpr std::size_t kBlock = std::size_t{256} * 1024;
 constexpr std::size_t kPropertiesSize = 5;
 constexpr std::size_t kHeaderSize = kPropertiesSize + 8;
 // The decoder allocates the window that the header asks for; the pack tool's streams use 8 MiB, and a header that asks

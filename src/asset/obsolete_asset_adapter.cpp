@@ -19,13 +19,13 @@ AssetLoadCallback ObsoleteAssetAdpter::Inner(const ObjectCallback& callback) {
     };
 }
 
-void ObsoleteAssetAdpter::GetAssetAsync(const std::string& path, const Engine::Type* type, ObjectCallback callback,
-                                        Engine::Value param) {
+void ObsoleteAssetAdpter::GetAssetAsync(const std::string& path, const Engine::Type* type,
+                                        const ObjectCallback& callback, Engine::Value param) {
     _loader->LoadAssetAsync(path, type, Inner(callback), std::move(param));
 }
 
 void ObsoleteAssetAdpter::GetAssetAsyncUrgent(const std::string& path, const Engine::Type* type,
-                                              ObjectCallback callback, Engine::Value param) {
+                                              const ObjectCallback& callback, Engine::Value param) {
     _loader->LoadAssetUrgent(path, type, Inner(callback), std::move(param));
 }
 

@@ -18,8 +18,9 @@ public:
     explicit ObsoleteAssetAdpter(IResourceLoader& loader) : _loader(&loader) {}
 
     Engine::Ref<Engine::Object> GetAsset(const std::string& path, const Engine::Type* type);
-    void GetAssetAsync(const std::string& path, const Engine::Type* type, ObjectCallback callback, Engine::Value param);
-    void GetAssetAsyncUrgent(const std::string& path, const Engine::Type* type, ObjectCallback callback,
+    void GetAssetAsync(const std::string& path, const Engine::Type* type, const ObjectCallback& callback,
+                       Engine::Value param);
+    void GetAssetAsyncUrgent(const std::string& path, const Engine::Type* type, const ObjectCallback& callback,
                              Engine::Value param);
 
     /// Releases one reference; the error "UnuseAsset error not found asset" for an object it does not hold.

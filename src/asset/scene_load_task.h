@@ -38,7 +38,6 @@ public:
     void Cancel();
 
     LoadStep Step() const { return _step; }
-    const std::string& SceneName() const { return _sceneName; }
 
 private:
     void Report(bool done, float progress) const;

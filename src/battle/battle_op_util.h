@@ -4,6 +4,8 @@
 #include "battle/settings.h"
 #include "engine/base/list.h"
 #include "engine/render/camera.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 
 namespace pell::ruk::utils {
 
@@ -63,6 +65,27 @@ public:
 
     /// The screen point of a world point, seen by the engine's main camera; zero without a camera.
     static Engine::Vector3 BattlePos2ScreenPos(Engine::Vector3 pos);
+
+    // Interface positions go through the camera of the interface root, and need one: `NullReferenceError` without
+    // it. A transform that must be a rectangle and is not is an `InvalidCastError`.
+
+    /// The screen point of the middle of a rectangle.
+    static Engine::Vector2 UIToScreenPosition(const Engine::Ref<Engine::Transform>& trans);
+
+    /// A screen point as a point of the rectangle of the transform's parent, which must be one.
+    static Engine::Vector2 ScreenPosToLocalPosition(Engine::Vector2 pos, const Engine::Ref<Engine::Transform>& trans);
+
+    /// Where the middle of one rectangle lies in the parent of another.
+    static Engine::Vector2 UIConvertToOtherLocalPosition(const Engine::Ref<Engine::Transform>& trans,
+                                                         const Engine::Ref<Engine::Transform>& other);
+
+    /// Moves the anchored position of the rectangle to `pos` over `duration` seconds, then calls `action` unless it
+    /// is null or the rectangle was destroyed first.
+    static void DOMoveTo(const Engine::Ref<Engine::Transform>& trans, Engine::Vector2 pos, float duration,
+                         Engine::Action action);
+
+    /// Types `str` into the text over `duration` seconds, markup tags whole, then calls `action` as `DOMoveTo` does.
+    static void DOText(const Engine::Ref<Engine::Text>& text, std::string str, float duration, Engine::Action action);
 };
 
 } // namespace pell::ruk::utils

@@ -2,13 +2,18 @@
 
 #include "battle/area_util.h"
 #include "battle/battle.h"
+#include "battle/presentation/effect_types.h"
+#include "battle/presentation/guide_and_warning_types.h"
+#include "battle/presentation/scene_props.h"
+#include "engine/audio/audio_source.h"
 #include "engine/scene/time.h"
+#include "engine/ui/ui_tweens.h"
 
 namespace pell::ruk {
 namespace {
 
-/// The energy marker rises this far, in this many seconds.
-constexpr Engine::Vector3 kMarkerRise{0, 1.5F, 0};
+/// The energy marker rises to this anchored position, in this many seconds.
+constexpr Engine::Vector2 kMarkerRise{0, 1.5F};
 constexpr float kMarkerSeconds = 0.5F;
 
 } // namespace
@@ -36,6 +41,9 @@ void WeaponDirectionComb::Describe(Engine::Description<WeaponDirectionComb> comb
 
 void RegisterBattleSceneTypes() {
     Engine::RegisterTypes<Battle, BattleTest, Comb, SoldierComb, LaserTowerComb, WeaponDirectionComb, HP>();
+    RegisterBattleCameraTypes();
+    RegisterGuideAndWarningTypes();
+    RegisterEffectTypes();
 }
 
 void Comb::OnStart() {
@@ -73,25 +81,19 @@ void Comb::ResetColor() {
 
 void Comb::ShowGainEnergy() {
     if (!hp) return;
-    const Engine::Ref<Engine::Transform> marker = hp->GetTransform()->Find("HP/Energy");
+    const Engine::Ref<Engine::Transform> found = hp->GetTransform()->Find("HP/Energy");
+    const Engine::Ref<Engine::RectTransform> marker = found ? Engine::RectOf(*found->Owner()) : nullptr;
     if (!marker) return;
-    marker->SetLocalPosition({});
+    marker->SetAnchoredPosition({});
     marker->Owner()->SetActive(true);
-    StartRoutine(RiseMarker(marker));
-}
-
-Engine::Routine Comb::RiseMarker(Engine::Ref<Engine::Transform> marker) {
-    for (float elapsed = 0; elapsed < kMarkerSeconds;) {
-        co_await Engine::NextFrame{};
-        if (!marker) co_return;
-        elapsed = std::min(elapsed + Engine::Time::DeltaTime(), kMarkerSeconds);
-        marker->SetLocalPosition(kMarkerRise * (elapsed / kMarkerSeconds));
-    }
-    marker->Owner()->SetActive(false);
+    // A tween of a destroyed marker ends without this.
+    Engine::UiTweens::AnchorPos(marker, kMarkerRise, kMarkerSeconds)->OnComplete([marker] {
+        marker->Owner()->SetActive(false);
+    });
 }
 
 void Comb::PlaySoundEffect() {
-    if (!Owner()->GetComponent<ISoundSource>()) return;
+    if (!Owner()->GetComponent<Engine::AudioSource>()) return;
     if (const Engine::Ref<Battle>& battle = Battle::Instance()) battle->PlaySoundEffect(*this);
 }
 

@@ -35,7 +35,8 @@ public:
 
     bool IsSoldier() const { return CombTypeHelp::IsSoldier(combType); }
 
-    /// Shows "HP/Energy" rising over the bar for half a second.
+    /// Shows "HP/Energy", an element of the bar's canvas, rising over the bar for half a second; nothing happens
+    /// without it.
     void ShowGainEnergy();
 
     /// Through the battle's sounds, when the comb has a sound of its own.
@@ -65,9 +66,6 @@ public:
 protected:
     void OnStart() override;
     void OnDestroy() override;
-
-private:
-    Engine::Routine RiseMarker(Engine::Ref<Engine::Transform> marker);
 };
 
 /// A barracks: it counts the soldiers of its spawn cycle.
@@ -104,7 +102,8 @@ private:
     Engine::RoutineHandle turning_;
 };
 
-/// Makes the battle controller, the comb kinds and the hit-point bar known by name, for scenes and templates.
+/// Makes the battle controller, the comb kinds, the hit-point bar and the effects known by name, for scenes and
+/// templates.
 void RegisterBattleSceneTypes();
 
 } // namespace pell::ruk

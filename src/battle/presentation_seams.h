@@ -74,13 +74,3 @@ public:
 };
 
 } // namespace pell::ruk
-
-namespace pell::ruk {
-
-/// The audio source of a scene object, which a comb needs to make its sound.
-class ISoundSource {
-public:
-    virtual ~ISoundSource() = default;
-};
-
-} // namespace pell::ruk

@@ -46,8 +46,7 @@ private:
     static inline ISkillEffects* instance = nullptr;
 };
 
-/// The registry of bullet visuals. `AddBullteParticle` takes the registry's lock; the other two take none, and each
-/// id is touched by one thread at a time. Called from job workers.
+/// The registry of bullet visuals. Each of the three calls takes the registry's lock. Called from job workers.
 class IBulletVisuals {
 public:
     virtual ~IBulletVisuals() = default;

@@ -24,7 +24,7 @@ int ConcurrentByteArrayPool::GetResultBufferIndex(std::int64_t count) const {
     if (count < 0) throw Engine::IndexError("A byte array cannot hold {} bytes.", count);
     if (count < (std::int64_t{1} << kMinSize)) return 0;
     if (count < (std::int64_t{1} << maxStepSize_)) {
-        return std::bit_width(static_cast<std::uint64_t>(count)) - kMinSize;
+        return static_cast<int>(std::bit_width(static_cast<std::uint64_t>(count))) - kMinSize;
     }
     return maxStepSize_ - kMinSize + static_cast<int>(count >> maxStepSize_);
 }

@@ -26,7 +26,7 @@ void FPS::Refresh() {
     if (_totalTime <= 0) return;
     const float rate = static_cast<float>(_frames) / _totalTime;
     _textColor = rate > 30 ? Color{0, 1, 0, 1} : Color{1, 1, 1, 1};
-    _FPSText = fmt::format("{:.1f}", rate);
+    _fpsText = fmt::format("{:.1f}", rate);
     _frames = 0;
     _totalTime = 0;
 }
@@ -38,5 +38,5 @@ void FPS::OnUpdate() {
 
 void FPS::OnLateUpdate() {
     Gui::Box(m_ShowRect);
-    Gui::Label(m_ShowRect, _FPSText, _textColor);
+    Gui::Label(m_ShowRect, _fpsText, _textColor);
 }

@@ -14,7 +14,7 @@ public:
     Engine::Rect m_ShowRect{};
     float m_UpdateInterval = 0.3F;
 
-    const std::string& Text() const { return _FPSText; }
+    const std::string& Text() const { return _fpsText; }
     Engine::Color TextColor() const { return _textColor; }
 
 protected:
@@ -27,6 +27,6 @@ private:
 
     int _frames = 0;
     float _totalTime = 0;
-    std::string _FPSText;
+    std::string _fpsText;
     Engine::Color _textColor{1, 1, 1, 1};
 };

@@ -10,6 +10,7 @@
 #include "battle/wave_info.h"
 #include "engine/base/names.h"
 #include "engine/script/binding.h"
+#include "luabind/battle_gesture_api.h"
 #include "luabind/delegate_factory.h"
 
 #include <cstdint>
@@ -253,8 +254,7 @@ void BindSettings(const Module& ruk) {
 void BindBattleApi(const Module& ruk) {
     BindBattleTypes(ruk);
     BindBattleUtilities(ruk.Sub("utils"));
-    // pell.ruk.pimsel (FingerGesture) and pell.ruk.tools (BattleOpUiGesture with its pan and tap callback
-    // constructors) come here with the battle's gestures.
+    BindBattleGestures(ruk);
     BindSkillTypes(ruk.Sub("components"));
 }
 
@@ -263,10 +263,10 @@ void BindBattleTypes(const Module& ruk) {
     BindController(ruk);
     BindRecords(ruk);
     BindLevel(ruk);
-    // GuideMask, the tutorial mask, comes here with the battle's presentation.
+    BindGuideMask(ruk);
     BindBasesAndCombs(ruk);
     BindSettings(ruk);
-    // ScrollerList, the text list on a vertical scroller, comes here with the battle's presentation.
+    BindScrollerList(ruk);
 }
 
 } // namespace Tarn::LuaBind

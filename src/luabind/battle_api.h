@@ -16,6 +16,10 @@ void BindBattleApi(const Engine::Script::Module& ruk);
 void BindBattleTypes(const Engine::Script::Module& ruk);
 void BindBattleUtilities(const Engine::Script::Module& utils);
 
+/// `pell.ruk.GuideMask` and `pell.ruk.ScrollerList`, of the battle's presentation.
+void BindGuideMask(const Engine::Script::Module& ruk);
+void BindScrollerList(const Engine::Script::Module& ruk);
+
 /// `pell.ruk.components.SkillType`, so that scripts can make the skill kinds that `BattleOpUtil.ReleaseSkill` takes.
 void BindSkillTypes(const Engine::Script::Module& components);
 

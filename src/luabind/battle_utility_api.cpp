@@ -47,10 +47,12 @@ void BindOperations(const Module& utils) {
         .Function("GetUnlockedMonsters", &BattleOpUtil::GetUnlockedMonsters)
         .Function("TranslateCamera", &BattleOpUtil::TranslateCamera)
         .Function("GetGlobalSetting", &BattleOpUtil::GetGlobalSetting)
-        // UIToScreenPosition, UIConvertToOtherLocalPosition and ScreenPosToLocalPosition come here with the
-        // interface's rectangle transforms, and DOMoveTo with their tweens.
+        .Function("UIToScreenPosition", &BattleOpUtil::UIToScreenPosition)
+        .Function("UIConvertToOtherLocalPosition", &BattleOpUtil::UIConvertToOtherLocalPosition)
+        .Function("ScreenPosToLocalPosition", &BattleOpUtil::ScreenPosToLocalPosition)
+        .Function("DOMoveTo", &BattleOpUtil::DOMoveTo)
         .Function("BattlePos2ScreenPos", &BattleOpUtil::BattlePos2ScreenPos)
-        // DOText comes here with the interface's texts.
+        .Function("DOText", &BattleOpUtil::DOText)
         .Static("energyCount", &BattleOpUtil::energyCount);
 }
 

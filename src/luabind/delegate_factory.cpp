@@ -6,6 +6,7 @@
 #include "battle/battle_records.h"
 #include "battle/battle_types.h"
 #include "battle/comb.h"
+#include "battle/presentation/battle_op_ui_gesture.h"
 #include "battle/settings.h"
 #include "core/filesystem/outer_package.h"
 #include "engine/base/names.h"
@@ -132,8 +133,10 @@ const std::vector<CallbackType>& Table() {
         Row<bool(Vector3)>(58, kLanguage, kStd, "Predicate_Engine_Vector3"),
         Row<void(Vector3)>(59, kLanguage, kStd, "Action_Engine_Vector3"),
         Row<int(Vector3, Vector3)>(60, kLanguage, kStd, "Comparison_Engine_Vector3"),
-        // 61 and 62: `BattleOpUiGesture.OnPanGestureUpdateCallback` and `OnTapGestureEndCallback`; 63 to 65: the
-        // gesture package's main-thread, recognizer-updated and state-updated callbacks. With the battle's gestures.
+        Row<void(Ref<Engine::GestureRecognizer>, Engine::Touch)>(
+            61, CallbackKind::Own, "pell.ruk.tools.BattleOpUiGesture", "OnPanGestureUpdateCallback"),
+        Row<void(float, float)>(62, CallbackKind::Own, "pell.ruk.tools.BattleOpUiGesture", "OnTapGestureEndCallback"),
+        // 63 to 65: the gesture package's main-thread, recognizer-updated and state-updated callbacks.
     };
     return table;
 }

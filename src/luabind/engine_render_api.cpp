@@ -91,6 +91,7 @@ void BindEngineInput(const Module& engine) {
     engine.ValueType<Touch>("Touch")
         .Field("fingerId", &Touch::id)
         .Field("position", &Touch::position)
+        .Field("previousPosition", &Touch::previousPosition)
         .Field("deltaPosition", &Touch::delta)
         .Field("phase", &Touch::phase);
     engine.Library("Input")

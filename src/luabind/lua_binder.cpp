@@ -4,6 +4,7 @@
 #include "engine/scene/time.h"
 #include "engine/script/module.h"
 #include "luabind/battle_api.h"
+#include "luabind/battle_gesture_api.h"
 #include "luabind/delegate_factory.h"
 #include "luabind/modules.h"
 #include "luabind/network_api.h"
@@ -26,6 +27,7 @@ void LuaBinder::Bind(lua_State* state) {
     BindEngineObjects(engine);
     BindEngineContent(engine);
     BindEngineRender(engine);
+    BindEngineMeshes(engine);
     BindEngineInput(engine);
     BindEngineUi(engine);
     DelegateFactory::AddConstructors(engine.Sub("Events"));
@@ -45,7 +47,7 @@ void LuaBinder::Bind(lua_State* state) {
 
     BindStd(globals.Sub("Std"));
 
-    // The touch-gesture package's module: with the battle's gestures.
+    BindGesturePackage(globals.Sub("Gestures"));
 
     BindEnginePreloads(engine);
 

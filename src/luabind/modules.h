@@ -15,6 +15,7 @@ void BindScriptLibraries(const Engine::Script::Module& globals);
 void BindEngineObjects(const Engine::Script::Module& engine);
 void BindEngineContent(const Engine::Script::Module& engine);
 void BindEngineRender(const Engine::Script::Module& engine);
+void BindEngineMeshes(const Engine::Script::Module& engine);
 void BindEngineInput(const Engine::Script::Module& engine);
 void BindEngineUi(const Engine::Script::Module& engine);
 

@@ -19,13 +19,7 @@ namespace {
 
 std::string Message(const std::exception_ptr& error) {
     if (!error) throw Engine::NullReferenceError("The exception is nil.");
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& thrown) {
-        return thrown.what();
-    } catch (...) {
-        return "unknown error";
-    }
+    return Engine::MessageOf(error);
 }
 
 } // namespace

@@ -15,20 +15,6 @@
 #include <optional>
 
 namespace Tarn::Framework::Network {
-namespace {
-
-std::string MessageOf(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& exception) {
-        return exception.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
-
-} // namespace
-
 /// One connection attempt, from `Connect` to its end, shared with every thread that works for it. Its state is the
 /// session's state while it is the current attempt; a thread of an attempt that has been left behind changes only
 /// that attempt.
@@ -244,7 +230,7 @@ void Session::Update() {
         if (socketData_ == socketData && socketData->Is(SessionState::Connected)) {
             if (const std::exception_ptr error = socketData->InnerException()) {
                 DisconnectConnected();
-                Engine::Log::Info("{}", MessageOf(error));
+                Engine::Log::Info("{}", Engine::MessageOf(error));
                 RaiseDisconnected(error);
             }
         }
@@ -252,7 +238,7 @@ void Session::Update() {
         if (const std::exception_ptr error = socketData->InnerException()) {
             socketData->state = SessionState::Disconnected;
             socketData->Close();
-            Engine::Log::Info("{}", MessageOf(error));
+            Engine::Log::Info("{}", Engine::MessageOf(error));
             ConnectCompleteAction(false);
         } else {
             CheckConnectStatus(*socketData);

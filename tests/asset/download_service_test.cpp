@@ -23,19 +23,9 @@ namespace {
 namespace fs = std::filesystem;
 using Fault = Testing::ContentServer::Fault;
 using Pack::ChunkCompression;
+using Testing::Noise;
 using Testing::Progress;
 using Testing::SubpackageWorld;
-
-Engine::Bytes Noise(std::size_t size, std::uint32_t seed) {
-    Engine::Bytes bytes(size);
-    for (std::uint8_t& byte : bytes) {
-        seed ^= seed << 13;
-        seed ^= seed >> 17;
-        seed ^= seed << 5;
-        byte = static_cast<std::uint8_t>(seed);
-    }
-    return bytes;
-}
 
 /// Transfers fail fast and are not retried by the helper, so that each fault shows in one round.
 void QuickTransfers() {

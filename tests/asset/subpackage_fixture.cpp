@@ -89,4 +89,16 @@ bool RunToEnd(Tarn::Framework::Asset::DownloadService& service, Progress& progre
         kStep);
 }
 
+Engine::Bytes Noise(std::size_t size, std::uint32_t seed) {
+    Engine::Bytes bytes(size);
+    // xorshift32
+    for (std::uint8_t& byte : bytes) {
+        seed ^= seed << 13;
+        seed ^= seed >> 17;
+        seed ^= seed << 5;
+        byte = static_cast<std::uint8_t>(seed);
+    }
+    return bytes;
+}
+
 } // namespace Testing

@@ -59,4 +59,7 @@ struct Progress {
 
 inline constexpr float kStep = 0.1F;
 
+/// Bytes that do not compress, the same for the same seed: bundles whose chunks stay as large as they are.
+Engine::Bytes Noise(std::size_t size, std::uint32_t seed);
+
 } // namespace Testing

@@ -29,20 +29,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using Pack::ChunkCompression;
+using Testing::Noise;
 
 constexpr const char* kChildVariable = "TARN_SUBPACKAGE_CHILD";
 constexpr double kChildSpeedLimit = 2000000; // bytes per second, so that a run lasts long enough to be cut
-
-Engine::Bytes Noise(std::size_t size, std::uint32_t seed) {
-    Engine::Bytes bytes(size);
-    for (std::uint8_t& byte : bytes) {
-        seed ^= seed << 13;
-        seed ^= seed >> 17;
-        seed ^= seed << 5;
-        byte = static_cast<std::uint8_t>(seed);
-    }
-    return bytes;
-}
 
 /// Starts this test program as the client of a download run with a speed limit; the caller waits for it.
 pid_t SpawnClient(double speedLimit = kChildSpeedLimit) {

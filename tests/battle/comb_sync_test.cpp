@@ -3,6 +3,7 @@
 #include "battle/systems/violent_monster_system.h"
 #include "battle_scene.h"
 #include "combat_world.h"
+#include "engine/audio/audio_source.h"
 #include "settings_fake.h"
 #include "support/frames.h"
 
@@ -23,8 +24,6 @@ public:
     int played = 0;
 };
 
-class Speaker : public Engine::SceneComponent, public ISoundSource {};
-
 class CombSync : public testing::Test {
 protected:
     CombSync() {
@@ -37,7 +36,7 @@ protected:
     Engine::Ref<Kind> Place(Engine::Vector2Int cell) {
         const auto object = Engine::SceneObject::New("Comb");
         object->AddComponent<HP>();
-        object->AddComponent<Speaker>();
+        object->AddComponent<Engine::AudioSource>();
         const auto comb = object->AddComponent<Kind>();
         comb->position = cell;
         scene.battle->PlayerBaseInfo()->AddComb(comb);

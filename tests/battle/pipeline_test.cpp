@@ -1,3 +1,5 @@
+#include "battle/render/draw_systems.h"
+#include "battle/render/render_test_system.h"
 #include "battle/systems/battle_systems.h"
 #include "battle/systems/bullet_systems.h"
 #include "battle/systems/debug_systems.h"
@@ -40,7 +42,11 @@ TEST(Pipeline, TheDeclarationsGiveTheBattlesRunOrder) {
         ElementsAre("BeginSimulationCommandBufferSystem", "InputSystemGroup", "MarchSystemGroup", "WeaponSystemGroup",
                     "RoutingSystemGroup", "UpdateStateSystemGroup", "UpdateRendererSystemGroup", "TransformSystemGroup",
                     "LateSimulationSystemGroup", "UpdateExtraInfoGroup", "EndSimulationCommandBufferSystem"));
-    EXPECT_THAT(Members(world, world.InitializationGroup()), ElementsAre("ConversionSystem", "PrefabReadySystem"));
+    EXPECT_THAT(Members(world, world.InitializationGroup()),
+                ElementsAre("ConversionSystem", "PrefabReadySystem", "SelectDrawRenderSystem"));
+    // The recording device can draw instanced, so the selection made the instanced drawing, after the stock renderer.
+    EXPECT_THAT(Members(world, world.PresentationGroup()),
+                ElementsAre("UpdatePresentationSystemGroup", "RenderSystem", "DrawGpuSkinMeshSystem"));
     EXPECT_THAT(Members<group::InputSystemGroup>(world),
                 ElementsAre("QuitBattleSystem", "StartBattleSystem", "MarchInputSystem", "SkillInputSystem",
                             "SpawnSoldierSystem"));
@@ -69,12 +75,14 @@ TEST(Pipeline, TheSystemsMarkedSoAreNeverCreated) {
     EXPECT_EQ(world.GetExistingSystem<RotationTestSystem>(), nullptr);
     EXPECT_EQ(world.GetExistingSystem<VelocityDebugRendererSystem>(), nullptr);
     EXPECT_EQ(world.GetExistingSystem<HateDebugRendererSystem>(), nullptr);
+    EXPECT_EQ(world.GetExistingSystem<SoldierActionTestSystem>(), nullptr);
+    EXPECT_EQ(world.GetExistingSystem<SimpleDrawMeshSystem>(), nullptr) << "the device chose the instanced drawing";
     EXPECT_NE(world.GetExistingSystem<HateSystem>(), nullptr);
     int battleSystems = 0;
     for (const Engine::SystemType* type : Engine::RegisteredSystemTypes()) {
         if (type->fullName.starts_with("pell.ruk.systems.")) ++battleSystems;
     }
-    EXPECT_EQ(battleSystems, 40) << "33 systems and 7 groups";
+    EXPECT_EQ(battleSystems, 43) << "36 systems and 7 groups";
 }
 
 } // namespace

@@ -3,9 +3,11 @@
 #include "battle/components/fence_authoring.h"
 #include "battle/components/obstacle_authoring.h"
 #include "battle/components/soldier_authoring.h"
+#include "battle/render/skinning.h"
 #include "battle/settings_fake.h"
 #include "engine/ecs/transforms.h"
 #include "engine/ecs/world.h"
+#include "engine/render/render_mesh.h"
 #include "engine/scene/scene_object.h"
 #include "support/log_capture.h"
 
@@ -103,6 +105,36 @@ TEST_F(Recipes, ASoldierCopiesTheClipsOfItsAnimationInOrder) {
     EXPECT_EQ(clips[1].pixelSegmentation, 40);
     EXPECT_TRUE(clips[1].RandomStartTime);
     EXPECT_EQ(world.GetComponent<ClipIndex>(soldier).value, 0);
+}
+
+TEST_F(Recipes, SoldiersOfOneFigureAndSideShareOneRenderMeshAndTheSidesDiffer) {
+    systems::RegisterSkinningShaders();
+    const Ref<GPUSkinningAnimation> figure = Engine::Make<GPUSkinningAnimation>();
+    figure->boneCount = 1;
+    figure->texture = Engine::Make<Engine::Picture>(1, 1, Engine::Bytes(4, 0));
+    figure->boxes = {{0, {0, 0.5F, 0}, {1, 1, 1}, {1, 1, 1}, false}, {0, {0, 1.5F, 0}, {0.5F, 0.5F, 0.5F}, {}, true}};
+    const auto convert = [&](int team) {
+        const Ref<SceneObject> object = SceneObject::New("Soldier");
+        object->AddComponent<SoldierTypeComponentAuthoring>()->value = SoldierType::kShortInfantry;
+        const Ref<SoldierCompomentAuthoring> soldier = object->AddComponent<SoldierCompomentAuthoring>();
+        soldier->team = team;
+        soldier->anim = figure;
+        return Engine::Conversion(world).Convert(object);
+    };
+    const Entity first = convert(0);
+    const Entity second = convert(0);
+    const Entity monster = convert(1);
+    const Engine::RenderMesh& look = world.GetShared<Engine::RenderMesh>(first);
+    EXPECT_EQ(look, world.GetShared<Engine::RenderMesh>(second));
+    EXPECT_EQ(look.mesh->VertexCount(), 48) << "two boxes of six faces of four corners";
+    EXPECT_EQ(look.mesh->Colors()[24].a, 0) << "the second box shows the side's colour";
+    const Engine::RenderMesh& red = world.GetShared<Engine::RenderMesh>(monster);
+    EXPECT_EQ(red.mesh, look.mesh);
+    EXPECT_NE(red.material, look.material);
+    EXPECT_NE(red.material->Properties().GetColor("_TeamColor"), look.material->Properties().GetColor("_TeamColor"));
+
+    // A soldier without a baked figure still converts, and shows nothing.
+    EXPECT_FALSE(world.HasComponent<Engine::RenderMesh>(ConvertSoldier(SoldierType::kShortInfantry, 0, {}, {})));
 }
 
 TEST_F(Recipes, ARangedSoldierAlwaysFiresArrows) {

@@ -10,6 +10,7 @@
 #include "lua/lua_script_mgr.h"
 #include "tools/pack/pack.h"
 
+#include "support/script_chunks.h"
 #include "support/temp_folder.h"
 
 #include <gmock/gmock.h>
@@ -77,25 +78,8 @@ protected:
 
     static void Run(std::string_view code) { Host::Instance().State().Run(code); }
 
-    /// The value of an expression as text.
-    static std::string Eval(std::string_view expression) {
-        lua_State* state = L();
-        const Engine::Script::StackGuard guard(state);
-        const std::string code = "return tostring(" + std::string(expression) + ")";
-        if (luaL_loadstring(state, code.c_str()) != 0) return lua_tostring(state, -1);
-        Engine::Script::ProtectedCall(state, 0, 1);
-        return lua_tostring(state, -1);
-    }
-
-    /// The message of the error that running the code gives.
-    static std::string ErrorOf(std::string_view code) {
-        try {
-            Run(code);
-        } catch (const Engine::Script::ScriptError& error) {
-            return error.Message();
-        }
-        return "no error";
-    }
+    static std::string Eval(std::string_view expression) { return Testing::Eval(Host::Instance().State(), expression); }
+    static std::string ErrorOf(std::string_view code) { return Testing::ErrorOf(Host::Instance().State(), code); }
 
     std::string OuterPath(std::string_view virtualPath) const {
         return folder_ / ("data/OuterPackage/" + std::string(virtualPath));

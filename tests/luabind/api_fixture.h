@@ -5,6 +5,7 @@
 #include "luabind/delegate_factory.h"
 #include "luabind/lua_binder.h"
 #include "support/log_capture.h"
+#include "support/script_chunks.h"
 
 #include <gmock/gmock.h>
 
@@ -31,23 +32,8 @@ protected:
     lua_State* L() const { return lua.Get(); }
     void Run(const std::string& code) { lua.Run(code); }
 
-    std::string ErrorOf(const std::string& code) {
-        try {
-            lua.Run(code);
-        } catch (const Engine::Script::ScriptError& error) {
-            return error.Message();
-        }
-        ADD_FAILURE() << "no error from: " << code;
-        return {};
-    }
-
-    std::string Eval(const std::string& expression) {
-        lua.Run("__result = tostring(" + expression + ")");
-        lua_getglobal(L(), "__result");
-        std::string result = lua_tostring(L(), -1);
-        lua_pop(L(), 1);
-        return result;
-    }
+    std::string ErrorOf(std::string_view code) { return Testing::ErrorOf(lua, code); }
+    std::string Eval(std::string_view expression) { return Testing::Eval(lua, expression); }
 
     AssetPackage package;
     LogCapture log;

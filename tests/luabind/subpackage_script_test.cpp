@@ -5,6 +5,7 @@
 #include "luabind/delegate_factory.h"
 #include "luabind/lua_binder.h"
 #include "support/frames.h"
+#include "support/script_chunks.h"
 
 #include <gmock/gmock.h>
 
@@ -26,13 +27,7 @@ protected:
         lua.Run("AssetManager = Tarn.Framework.Asset.AssetManager State = Tarn.Framework.Asset.SubpackageState");
     }
 
-    std::string Eval(const std::string& expression) {
-        lua.Run("__result = tostring(" + expression + ")");
-        lua_getglobal(lua.Get(), "__result");
-        std::string result = lua_tostring(lua.Get(), -1);
-        lua_pop(lua.Get(), 1);
-        return result;
-    }
+    std::string Eval(std::string_view expression) { return Testing::Eval(lua, expression); }
 
     [[nodiscard]] bool StepUntil(const std::string& condition) {
         return Testing::StepUntil([&] { return Eval(condition) == "true"; }, Testing::kStep);

@@ -4,6 +4,8 @@
 #include "battle/settings.h"
 #include "engine/ecs/transforms.h"
 #include "engine/ecs/world.h"
+#include "engine/render/render_mesh.h"
+#include "engine/scene/scene_object.h"
 
 using namespace pell::ruk;
 using namespace pell::ruk::components;
@@ -44,8 +46,19 @@ void GPUSkinningClip::Describe(Engine::Description<GPUSkinningClip> clip) {
         .Field("individualDifferenceEnabled", &GPUSkinningClip::individualDifferenceEnabled);
 }
 
+void GPUSkinningBox::Describe(Engine::Description<GPUSkinningBox> box) {
+    box.Field("bone", &GPUSkinningBox::bone)
+        .Field("center", &GPUSkinningBox::center)
+        .Field("size", &GPUSkinningBox::size)
+        .Field("color", &GPUSkinningBox::color)
+        .Field("team", &GPUSkinningBox::team);
+}
+
 void GPUSkinningAnimation::Describe(Engine::Description<GPUSkinningAnimation> animation) {
-    animation.Field("clips", &GPUSkinningAnimation::clips);
+    animation.Field("clips", &GPUSkinningAnimation::clips)
+        .Field("boneCount", &GPUSkinningAnimation::boneCount)
+        .Field("texture", &GPUSkinningAnimation::texture)
+        .Field("boxes", &GPUSkinningAnimation::boxes);
 }
 
 void SoldierTypeComponentAuthoring::Describe(Engine::Description<SoldierTypeComponentAuthoring> authoring) {
@@ -71,12 +84,12 @@ void SoldierCompomentAuthoring::Convert(Engine::Entity entity, Engine::Conversio
     world.AddComponent(entity, ClipIndex{0});
     world.AddComponent(entity, GPUSkinMaterialProperty{});
     AppendClips(world, entity, anim);
+    const bool isMonster = team == static_cast<int>(TeamType::kMonster);
 
     const SoldierType type = world.GetComponent<SoldierTypeComponent>(entity).value;
     const SoldierSetting& soldier = *Setting::LoadSoldierSetting(type);
     const GlobalSetting& global = *Setting::LoadGlobalSetting();
     const Engine::Vector3 position = GetTransform()->Position();
-    const bool isMonster = team == static_cast<int>(TeamType::kMonster);
 
     world.AddComponent(entity, Team{team});
     const float ratio = isMonster ? 1.0F : global.playerMosterSoldierPowerRatio;
@@ -110,6 +123,11 @@ void SoldierCompomentAuthoring::Convert(Engine::Entity entity, Engine::Conversio
         world.AddComponent(entity, RemotelyWeapon{BulletType::Arrow, weapon.bulletSpeed});
     }
     world.AddComponent(entity, TargetPosition{world.GetComponent<Engine::Position>(entity).value});
+    // Last, so that a figure that cannot be shown leaves a soldier that still fights.
+    if (anim && anim->HasFigure()) {
+        world.AddComponent(entity, Engine::RenderMesh{anim->SkinnedMesh(), anim->SkinMaterial(isMonster), 0,
+                                                      Owner()->Layer(), Engine::Shadows::Off, false});
+    }
 }
 
 void ClipIndexAuthoring::Describe(Engine::Description<ClipIndexAuthoring> authoring) {

@@ -1,5 +1,7 @@
 #include "battle/systems/battle_systems.h"
 
+#include "battle/render/skinning.h"
+
 #include "battle/systems/animation_systems.h"
 #include "battle/systems/battle_flow_systems.h"
 #include "battle/systems/bullet_systems.h"
@@ -33,4 +35,5 @@ void pell::ruk::systems::RegisterBattleSystems() {
                             UpdateUnitStateSystem, EnergySystem, RotationTestSystem, VelocityDebugRendererSystem>();
     Engine::RegisterSystems<UpdateAnimationSystem, UpdateMaterialPropertySystem, HateDebugRendererSystem>();
     Engine::RegisterSystems<UpdateWaveInfoSystem, CheckGameOverSystem, PrefabReadySystem>();
+    RegisterSkinnedDrawing();
 }

@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t kCopyCacheSize = 128 * 1024;
+constexpr std::size_t kCopyCacheSize = std::size_t{128} * 1024;
 constexpr std::size_t kStartUpCopyBufferSize = 1024;
 
 struct State {

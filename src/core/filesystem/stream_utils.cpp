@@ -9,7 +9,7 @@
 namespace Tarn::Core::StreamUtils {
 namespace {
 
-constexpr std::size_t kSharedBufferSize = 512 * 1024;
+constexpr std::size_t kSharedBufferSize = std::size_t{512} * 1024;
 constexpr std::size_t kReadStep = 2048;
 constexpr std::size_t kSkipStep = 2048;
 

@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t kCopyBufferSize = 64 * 1024;
+constexpr std::size_t kCopyBufferSize = std::size_t{64} * 1024;
 constexpr std::string_view kMovingSuffix = ".moving";
 
 void CheckNotEmpty(std::string_view path, const char* name = "virtualPath") {

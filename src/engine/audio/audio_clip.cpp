@@ -19,9 +19,14 @@ AssetKind ClipKind() {
     };
 }
 
-const bool registered = (RegisterTypes<AudioClip>(), AssetKinds::Register("AudioClip", ClipKind()), true);
+const bool registered = (AudioClip::Register(), true);
 
 } // namespace
+
+void AudioClip::Register() {
+    static const bool once = (RegisterTypes<AudioClip>(), AssetKinds::Register("AudioClip", ClipKind()), true);
+    (void)once;
+}
 
 Ref<AudioClip> AudioClip::FromWav(std::string name, ByteView bytes) {
     auto clip = Make<AudioClip>(DecodeWav(bytes, name));

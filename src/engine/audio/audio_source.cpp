@@ -14,7 +14,7 @@ float Held(float value, float lowest, float highest) {
     return std::isnan(value) ? lowest : std::clamp(value, lowest, highest);
 }
 
-const bool registered = (RegisterTypes<AudioSource>(), true);
+const bool registered = (RegisterTypes<AudioSource>(), AudioClip::Register(), true);
 
 } // namespace
 

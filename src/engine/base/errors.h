@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -66,6 +67,10 @@ public:
 private:
     int code_;
 };
+
+/// The message of a caught error: its `what()`, or "unknown error" for one that is no `std::exception`. Empty for
+/// none.
+std::string MessageOf(const std::exception_ptr& error);
 
 [[noreturn]] void ThrowNullReference();
 [[noreturn]] void ThrowIndexError(std::int64_t index, std::size_t size);

@@ -27,7 +27,7 @@ T TakeFront(std::deque<T>& queue) {
 }
 
 int lastInstanceId = 0;
-int liveObjects = 0;
+int liveCount = 0;
 
 } // namespace
 
@@ -42,14 +42,18 @@ void Detail::ReleaseLast(Anchor* anchor) noexcept {
 
 // The second holder stands for `Make`, so that a constructor may hand out references to its object.
 Object::Object() : anchor_(new Detail::Anchor{.object = this, .id = ++lastInstanceId, .holders = 2}) {
-    ++liveObjects;
+    ++liveCount;
 }
 
 Object::~Object() {
-    --liveObjects;
+    --liveCount;
     anchor_->alive = false;
     if (!type_) --anchor_->holders;
     Detail::Release(anchor_);
+}
+
+int Object::LiveCount() {
+    return liveCount;
 }
 
 void Object::TearDown() {
@@ -58,10 +62,6 @@ void Object::TearDown() {
 
 void Object::MarkDestroyed() {
     if (std::exchange(anchor_->alive, false)) Graveyard().emplace_back(this);
-}
-
-int Object::LiveCount() {
-    return liveObjects;
 }
 
 void Object::FreeDestroyed() {

@@ -53,11 +53,11 @@ public:
     bool IsDestroyed() const { return !anchor_->alive; }
     int ReferenceCount() const { return static_cast<int>(anchor_->holders) - 1; }
 
-    /// The objects whose destructors have not run yet, for finding leaks.
-    static int LiveCount();
-
     /// Runs the destructors of the objects destroyed so far. The frame loop calls it after each frame.
     static void FreeDestroyed();
+
+    /// How many objects exist: made and not yet freed, destroyed ones included until the end of their frame.
+    static int LiveCount();
 
 protected:
     Object();

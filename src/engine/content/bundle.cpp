@@ -29,16 +29,6 @@ void CloseAtShutdown() {
     static_cast<void>(registered);
 }
 
-std::string DescribeFailure(const std::exception_ptr& failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& error) {
-        return error.what();
-    } catch (...) {
-        return "an error that is no std::exception";
-    }
-}
-
 /// Whether the object is there and is a `type`; any type will do when that is null.
 bool IsA(const Ref<Object>& object, const Type* type) {
     return object && (!type || type->IsInstance(*object));
@@ -57,7 +47,7 @@ Ref<Bundle> BundleRequest::GetBundle() {
 
 void BundleRequest::TakeUp() {
     if (const std::exception_ptr failure = Failure()) {
-        Log::Error("The bundle {} cannot be loaded: {}", readPath_, DescribeFailure(failure));
+        Log::Error("The bundle {} cannot be loaded: {}", readPath_, MessageOf(failure));
         return;
     }
     bundle_ = Bundle::Register(std::move(opened_->table));
@@ -81,8 +71,7 @@ Ref<AssetRequest> AssetRequest::FindingNothing() {
 
 void AssetRequest::TakeUp() {
     if (const std::exception_ptr failure = Failure()) {
-        Log::Error("Assets of {} cannot be loaded: {}", bundle_ ? bundle_->Name() : "a bundle",
-                   DescribeFailure(failure));
+        Log::Error("Assets of {} cannot be loaded: {}", bundle_ ? bundle_->Name() : "a bundle", MessageOf(failure));
         return;
     }
     if (!bundle_) return;

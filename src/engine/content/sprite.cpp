@@ -86,7 +86,7 @@ void AtlasRegistry::Request(const std::string& name, Answer answer) {
         return;
     }
     auto answered = std::make_shared<bool>(false);
-    MissingAtlas()(name, Answer([name, answer, answered](const Ref<SpriteAtlas>& atlas) {
+    MissingAtlas()(name, Answer([name, answer = std::move(answer), answered](const Ref<SpriteAtlas>& atlas) {
                        if (!atlas || *answered) return;
                        if (atlas->Name() != name)
                            throw ArgumentError("The atlas {} was handed over for a request of {}.", atlas->Name(),

@@ -36,6 +36,11 @@ public:
         (none_.push_back(ComponentId<T>()), ...);
         return *this;
     }
+    /// The same as `None`, by component type id, for lists that are only known at run time.
+    QueryDescription& NoneOf(std::span<const int> types) {
+        none_.insert(none_.end(), types.begin(), types.end());
+        return *this;
+    }
     QueryDescription& IncludeTemplates() {
         includeTemplates_ = true;
         return *this;

@@ -6,9 +6,7 @@
 #include <memory>
 #include <type_traits>
 
-namespace Engine {
-
-namespace Detail {
+namespace Engine::Detail {
 
 /// The values of one shared component type that the world has seen, by index. A value keeps its index for the life
 /// of the world, so that archetypes can name it.
@@ -65,6 +63,4 @@ std::uint64_t SharedTable<T>::Digest(int index) const {
     }
 }
 
-} // namespace Detail
-
-} // namespace Engine
+} // namespace Engine::Detail

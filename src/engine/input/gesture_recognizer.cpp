@@ -17,6 +17,7 @@ bool IsLifted(const Touch& touch) {
 struct Registry {
     std::vector<Ref<GestureRecognizer>> recognizers;
     bool hooked = false;
+    bool showTouchMarkers = false;
 };
 
 Registry& TheRegistry() {
@@ -225,6 +226,14 @@ void GestureManager::Unregister(const Ref<GestureRecognizer>& recognizer) {
 
 const std::vector<Ref<GestureRecognizer>>& GestureManager::Recognizers() {
     return TheRegistry().recognizers;
+}
+
+bool GestureManager::ShowTouchMarkers() {
+    return TheRegistry().showTouchMarkers;
+}
+
+void GestureManager::SetShowTouchMarkers(bool show) {
+    TheRegistry().showTouchMarkers = show;
 }
 
 void GestureManager::Update() {

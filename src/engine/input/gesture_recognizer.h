@@ -128,6 +128,11 @@ public:
 
     static const std::vector<Ref<GestureRecognizer>>& Recognizers();
 
+    /// Whether every touch is marked on the screen, for trying gestures out. Off unless switched on; the interface's
+    /// pointer step draws the marks.
+    static bool ShowTouchMarkers();
+    static void SetShowTouchMarkers(bool show);
+
     /// Steps every registered recogniser once; the frame loop calls it.
     static void Update();
 };

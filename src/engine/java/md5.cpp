@@ -16,7 +16,7 @@ std::string FileMd5(const std::string& path) {
     const File file(path, File::Mode::Read);
     const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     if (!context || EVP_DigestInit_ex(context.get(), EVP_md5(), nullptr) != 1) throw Error("MD5 is not available.");
-    std::vector<std::uint8_t> block(256 * 1024);
+    std::vector<std::uint8_t> block(std::size_t{256} * 1024);
     std::int64_t offset = 0;
     while (const std::size_t count = file.ReadAt(offset, block)) {
         EVP_DigestUpdate(context.get(), block.data(), count);

@@ -106,7 +106,8 @@ void LineRenderer::Draw() {
     if (!camera) return;
     if (!mesh_) mesh_ = Make<Mesh>(Owner()->Name() + " line");
     BuildMesh(*camera, *mesh_);
-    Graphics::Draw(mesh_, Matrix4(1), material ? material : DefaultEffectMaterial(), DrawSettings{.layer = layer});
+    Graphics::Draw(mesh_, Matrix4(1), material ? material : DefaultEffectMaterial(), DrawSettings{.layer = layer}, 0,
+                   properties_.IsEmpty() ? nullptr : &properties_);
 }
 
 void LineRenderer::DrawAll() {

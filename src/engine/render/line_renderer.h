@@ -3,6 +3,7 @@
 #include "engine/base/math.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/properties.h"
 #include "engine/scene/scene_component.h"
 
 #include <vector>
@@ -31,6 +32,10 @@ public:
     Vector3 GetPosition(int index) const;
     void SetPosition(int index, Vector3 position);
 
+    /// Copies out the values that this line lays over its material; empty when none were set.
+    void GetPropertyBlock(PropertyBlock& block) const { block = properties_; }
+    void SetPropertyBlock(const PropertyBlock& block) { properties_ = block; }
+
     /// Builds the strip as seen by `camera`: two vertices a point, in world space, on either side of the line. Empty
     /// with fewer than two points.
     void BuildMesh(const Camera& camera, Mesh& mesh) const;
@@ -44,6 +49,7 @@ private:
     void Draw();
 
     Ref<Mesh> mesh_;
+    PropertyBlock properties_;
 };
 
 } // namespace Engine

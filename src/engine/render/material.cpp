@@ -1,8 +1,23 @@
 #include "engine/render/material.h"
 
 #include "engine/base/type.h"
+#include "engine/render/texture.h"
 
 namespace Engine {
+namespace {
+
+const bool registered = (RegisterTypes<Material>(), true);
+
+} // namespace
+
+void Material::Describe(Description<Material> material) {
+    material.Property("shader", &Material::ShaderName, &Material::SetShaderName)
+        .Property("color", &Material::GetColor, static_cast<void (Material::*)(Color)>(&Material::SetColor))
+        .Property("mainTexture", &Material::MainTexture, &Material::SetMainTexture)
+        .Field("renderQueue", &Material::renderQueue_);
+}
+
+Material::Material() : Material(Shader::Find("Engine/Unlit")) {}
 
 Material::Material(Ref<Shader> shader) {
     SetShader(std::move(shader));
@@ -15,6 +30,12 @@ Material::Material(const Material& other)
 
 void Material::SetShader(Ref<Shader> shader) {
     if (!shader) throw NullReferenceError("A material needs a shader");
+    shader_ = std::move(shader);
+}
+
+void Material::SetShaderName(std::string_view name) {
+    Ref<Shader> shader = Shader::Find(name);
+    if (!shader) throw MissingKeyError("No shader is registered as \"{}\"", name);
     shader_ = std::move(shader);
 }
 

@@ -1,13 +1,23 @@
 #pragma once
 
+#include "engine/base/type.h"
 #include "engine/render/properties.h"
 #include "engine/render/shader.h"
 
 namespace Engine {
 
 /// A shader with values for its properties. Main thread only; a copy holds the same shader and copies of the values.
+///
+/// Content writes one as a data asset: {"type": "Material", "shader": "Engine/Unlit", "color": [1, 0.5, 0, 1],
+/// "mainTexture": "@Textures/Glow", "renderQueue": 200}, every member but "type" optional. Its shader must be
+/// registered by the time the asset is made.
 class Material final : public Object {
 public:
+    static void Describe(Description<Material> material);
+
+    /// With the engine's unlit shader.
+    Material();
+
     /// Throws `NullReferenceError` for no shader.
     explicit Material(Ref<Shader> shader);
     Material(const Material& other);
@@ -16,6 +26,11 @@ public:
     void SetShader(Ref<Shader> shader);
 
     int PassCount() const { return shader_->PassCount(); }
+
+    const std::string& ShaderName() const { return shader_->Name(); }
+
+    /// Throws `MissingKeyError` for a name that no shader is registered under.
+    void SetShaderName(std::string_view name);
 
     /// The shader's queue, unless one was set.
     int RenderQueue() const;

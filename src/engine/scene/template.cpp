@@ -124,10 +124,26 @@ private:
         return layer;
     }
 
+    /// A field that takes any component means the object's behaviour, not its transform: the first component after
+    /// the transform, or the transform when it has nothing else.
+    static Ref<SceneComponent> FindComponent(const SceneObject& object, const Type& type) {
+        if (&type == &TypeOf<SceneComponent>() && object.Components().size() > 1) return object.Components()[1];
+        return object.GetComponent(type);
+    }
+
+    /// "#Path" is the object there, or its first component of the field's type; "#Path:Kind" its first component of
+    /// the named kind, for a field that holds a base class.
     Ref<Object> FindInner(std::string_view path, const Type& type) const {
-        Ref<SceneObject> object = root_->FindChild(path);
-        if (object && type.IsInstance(*object)) return object;
-        if (Ref<SceneComponent> component = object ? object->GetComponent(type) : nullptr) return component;
+        const std::size_t colon = path.find(':');
+        Ref<SceneObject> object = root_->FindChild(path.substr(0, colon));
+        if (colon != std::string_view::npos) {
+            const Type* kind = Type::Find(path.substr(colon + 1));
+            Ref<SceneComponent> component = object && kind ? object->GetComponent(*kind) : nullptr;
+            if (component && type.IsInstance(*component)) return component;
+        } else {
+            if (object && type.IsInstance(*object)) return object;
+            if (Ref<SceneComponent> component = object ? FindComponent(*object, type) : nullptr) return component;
+        }
         throw FormatError("The template \"{}\" has no {} at \"#{}\".", root_->Name(), type.Name(), path);
     }
 

@@ -9,8 +9,10 @@ namespace Engine {
 ///     {"name": "Door", "active": true, "layer": "UI", "position": [0, 1, 0], "rotation": [0, 90, 0], "scale": 2,
 ///      "components": [{"type": "Lock", "bolt": "#Frame/Bolt", "sound": "@Sounds/Click"}], "children": [...]}
 ///
-/// with every member optional. A child starts on its parent's layer. With "template": "@path" an object starts as a
-/// copy of that template: its components and children then change those of the same type or name, or are added.
+/// with every member optional. "#Frame/Bolt" refers to that object, or to its first component of the field's type;
+/// "#Frame/Bolt:Latch" to its first component of the kind `Latch`, for a field of a base class. A child starts on its
+/// parent's layer. With "template": "@path" an object starts as a copy of that template: its components and children
+/// then change those of the same type or name, or are added.
 ///
 /// A template whose components refer to its own objects must be destroyed; dropping the last `Ref` is not enough.
 Ref<SceneObject> LoadTemplate(const Json& json, const Resolver& assets = {});

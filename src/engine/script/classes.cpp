@@ -177,13 +177,14 @@ int NewReference(lua_State* state) {
 }
 
 void MakeRootClass(lua_State* state, const std::type_info& id, Holding holding) {
+    LuaState& owner = LuaState::Of(state);
     auto info = std::make_unique<ClassInfo>();
-    info->state = &LuaState::Of(state);
+    info->state = &owner;
     info->name = info->fullName = "object";
     info->type = id;
     info->holding = holding;
     if (holding == Holding::Object) info->fromObject = [](Object* object) -> void* { return object; };
-    ClassInfo& added = info->state->AddClass(id, std::move(info));
+    ClassInfo& added = owner.AddClass(id, std::move(info));
     CreateClassTables(state, added);
     lua_pop(state, 1);
 }

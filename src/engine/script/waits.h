@@ -18,6 +18,6 @@ void SetWaitHost(lua_State* state, Ref<SceneComponent> host);
 
 /// Resumes a coroutine held as a script value, and logs its error. For the waits, and for native code that
 /// drives coroutines itself.
-void ResumeCoroutine(const std::shared_ptr<ScriptReference>& thread);
+void ResumeCoroutine(const std::shared_ptr<ScriptReference>& held);
 
 } // namespace Engine::Script

@@ -5,6 +5,7 @@
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
+#include "engine/ui/gesture_view.h"
 #include "engine/ui/raycaster.h"
 
 #include <algorithm>
@@ -24,6 +25,7 @@ void HookFrames() {
     if (std::exchange(hooked, true)) return;
     FrameLoop::On(FramePhase::Pointers) += [] {
         if (EventSystem* system = EventSystem::Current()) system->Process();
+        DrawTouchMarkers();
     };
 }
 

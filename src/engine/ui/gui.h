@@ -4,11 +4,9 @@
 
 #include <string_view>
 
-namespace Engine {
-
 /// The immediate-mode drawing of overlays such as a frame-rate counter: each call draws once, in the frame in which it
 /// is made, over everything else. Rectangles are in screen pixels from the upper left corner. Main thread only.
-namespace Gui {
+namespace Engine::Gui {
 
 /// A line of text in the rectangle's upper left corner, in white at `kFontSize` pixels.
 void Label(Rect rect, std::string_view text, Color color = {});
@@ -21,6 +19,4 @@ inline constexpr int kFontSize = 14;
 /// The draws made in the current frame so far.
 int DrawsThisFrame();
 
-} // namespace Gui
-
-} // namespace Engine
+} // namespace Engine::Gui

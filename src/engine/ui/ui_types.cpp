@@ -19,6 +19,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "engine/ui/vertical_scroller.h"
 
 namespace Engine {
 
@@ -26,7 +27,7 @@ void RegisterUiTypes() {
     RegisterTypes<RectTransform, Canvas, CellView, RecyclingScroller, CanvasScaler, CanvasGroup, RectMask2D, UiImage,
                   RawImage, Text, Button, Toggle, ToggleGroup, Slider, ScrollRect, HorizontalLayoutGroup,
                   VerticalLayoutGroup, GridLayoutGroup, ContentSizeFitter, LayoutElement, GraphicRaycaster, EventSystem,
-                  EventTrigger>();
+                  EventTrigger, VerticalScroller>();
 }
 
 } // namespace Engine

@@ -1,4 +1,5 @@
 #include "engine/base/delegate.h"
+#include "engine/base/errors.h"
 #include "engine/base/file.h"
 #include "engine/base/thread_pool.h"
 #include "engine/base/type.h"
@@ -33,6 +34,22 @@ TEST(Delegate, IsEqualByTargetAndMethodAndFallsSilentWithItsTarget) {
     EXPECT_THROW(Action()(), NullReferenceError);
 }
 
+TEST(Object, CountsTheLiveOnesUntilTheDestroyedAreFreed) {
+    const int before = Object::LiveCount();
+    Ref<Counter> kept = Make<Counter>();
+    {
+        const Ref<Counter> dropped = Make<Counter>();
+        EXPECT_EQ(Object::LiveCount(), before + 2);
+    }
+    EXPECT_EQ(Object::LiveCount(), before + 1) << "the last reference frees it";
+    Destroy(kept);
+    kept = nullptr;
+    DestroyRequested();
+    EXPECT_EQ(Object::LiveCount(), before + 1) << "a destroyed object lives to the end of its frame";
+    Object::FreeDestroyed();
+    EXPECT_EQ(Object::LiveCount(), before);
+}
+
 TEST(Event, ChangesMadeWhileItIsRaisedCountFromTheNextTime) {
     const Ref<Counter> counter = Make<Counter>();
     Event<> event;
@@ -41,6 +58,20 @@ TEST(Event, ChangesMadeWhileItIsRaisedCountFromTheNextTime) {
     event();
     event();
     EXPECT_EQ(counter->count, 1);
+}
+
+TEST(Errors, TheMessageOfACaughtErrorIsItsTextWhateverWasThrown) {
+    const auto caught = [](auto thrown) {
+        try {
+            throw thrown;
+        } catch (...) {
+            return std::current_exception();
+        }
+    };
+    EXPECT_EQ(MessageOf(caught(IoError("cannot read", ENOENT))), "cannot read: No such file or directory");
+    EXPECT_EQ(MessageOf(caught(std::out_of_range("far"))), "far");
+    EXPECT_EQ(MessageOf(caught(42)), "unknown error");
+    EXPECT_EQ(MessageOf(nullptr), "");
 }
 
 TEST(Type, TellsItsInstancesAndTheRootTypeHoldsEveryObject) {

@@ -35,6 +35,13 @@ struct Lock : SceneComponent {
 
 struct Padlock : Lock {};
 
+/// Watches a component of any kind.
+struct Alarm : SceneComponent {
+    static void Describe(Description<Alarm> alarm) { alarm.Base<SceneComponent>().Field("watched", &Alarm::watched); }
+
+    Ref<SceneComponent> watched;
+};
+
 Ref<SceneObject> Load(std::string_view text, const Resolver& assets = {}) {
     RegisterTypes<Lock, Padlock, Paint>();
     return LoadTemplate(Json::Parse(text, "door"), assets);
@@ -78,6 +85,26 @@ TEST(Template, ANestedTemplateIsChangedByTypeAndName) {
     EXPECT_EQ(door->GetComponent<Lock>()->pins, 3);
 }
 
+TEST(Template, AFieldOfABaseClassNamesTheKindOfComponentItRefersTo) {
+    RegisterTypes<Alarm>();
+    const auto load = [](std::string_view watched) {
+        return Load(fmt::format(R"({{"components": [{{"type": "Alarm", "watched": "{}"}}],
+                                    "children": [{{"name": "Frame", "components": [{{"type": "Lock"}},
+                                                                                  {{"type": "Padlock"}}]}}]}})",
+                                watched));
+    };
+    const Ref<SceneObject> door = load("#Frame:Padlock");
+    const Ref<SceneObject> frame = door->FindChild("Frame");
+    EXPECT_EQ(door->GetComponent<Alarm>()->watched, frame->GetComponent<Padlock>());
+    const Ref<SceneObject> first = load("#Frame:Lock");
+    EXPECT_EQ(first->GetComponent<Alarm>()->watched, first->FindChild("Frame")->GetComponent<Lock>());
+    const Ref<SceneObject> plain = load("#Frame");
+    EXPECT_EQ(plain->GetComponent<Alarm>()->watched, plain->FindChild("Frame")->GetTransform());
+    for (const char* wrong : {"#Frame:Paint", "#Frame:Hinge", "#Gone:Lock"}) {
+        EXPECT_THAT([&] { load(wrong); }, testing::ThrowsMessage<FormatError>(testing::HasSubstr(wrong)));
+    }
+}
+
 TEST(Template, AMistakeIsAnErrorThatNamesItsPlace) {
     const std::pair<std::string, std::string> cases[] = {
         {R"({"colour": 1})", "door/colour: a scene object has no such member"},
@@ -95,6 +122,29 @@ TEST(Template, AMistakeIsAnErrorThatNamesItsPlace) {
         EXPECT_THAT([&] { Load(mistake.first); },
                     testing::ThrowsMessage<FormatError>(testing::HasSubstr(mistake.second)));
     }
+}
+
+} // namespace
+} // namespace Engine
+
+namespace Engine {
+namespace {
+
+struct Bell : SceneComponent {
+    static void Describe(Description<Bell> bell) { bell.Base<SceneComponent>().Field("ringer", &Bell::ringer); }
+    Ref<SceneComponent> ringer;
+};
+
+TEST(Template, AReferenceToAnyComponentMeansTheObjectsBehaviourRatherThanItsTransform) {
+    RegisterTypes<Bell, Lock>();
+    const Ref<SceneObject> door = LoadTemplate(Json::Parse(R"({
+        "components": [{"type": "Bell", "ringer": "#Keeper"}, {"type": "Bell", "ringer": "#Post"}],
+        "children": [{"name": "Keeper", "components": [{"type": "Lock"}]}, {"name": "Post"}]
+    })",
+                                                           "door"));
+    const std::vector<Ref<Bell>> bells = door->GetComponents<Bell>();
+    EXPECT_EQ(bells[0]->ringer, door->FindChild("Keeper")->GetComponent<Lock>());
+    EXPECT_EQ(bells[1]->ringer, door->FindChild("Post")->GetTransform()) << "an object with nothing else";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/script/binding.h"
+#include "support/script_chunks.h"
 
 #include <gmock/gmock.h>
 
@@ -17,24 +18,10 @@ protected:
     void Run(const std::string& code) { lua.Run(code); }
 
     /// The error message of a chunk that must fail.
-    std::string ErrorOf(const std::string& code) {
-        try {
-            lua.Run(code);
-        } catch (const Engine::Script::ScriptError& error) {
-            return error.Message();
-        }
-        ADD_FAILURE() << "no error from: " << code;
-        return {};
-    }
+    std::string ErrorOf(std::string_view code) { return Testing::ErrorOf(lua, code); }
 
-    /// The value that `return ...` gives, as text.
-    std::string Eval(const std::string& expression) {
-        lua.Run("__result = tostring(" + expression + ")");
-        lua_getglobal(L(), "__result");
-        std::string result = lua_tostring(L(), -1);
-        lua_pop(L(), 1);
-        return result;
-    }
+    /// The value of an expression, as text.
+    std::string Eval(std::string_view expression) { return Testing::Eval(lua, expression); }
 
     Engine::Script::LuaState lua;
 };

@@ -1,4 +1,5 @@
 #include "tools/pack/bundles/bundle_writer.h"
+#include "tools/pack/bundles/figure_baker.h"
 
 #include "engine/content/asset_kind.h"
 
@@ -36,11 +37,16 @@ bool IsSound(const std::string& file) {
 
 /// The path without the ending that says what the file is.
 std::string WithoutEnding(const std::string& path) {
-    for (const std::string_view ending : {kSceneEnding, kAtlasEnding}) {
+    for (const std::string_view ending : {kSceneEnding, kAtlasEnding, kFigureEnding}) {
         if (path.ends_with(ending)) return path.substr(0, path.size() - ending.size());
     }
     const fs::path p(path);
     return p.has_extension() ? (p.parent_path() / p.stem()).generic_string() : path;
+}
+
+/// The baked texture of a figure, beside its animation.
+std::string FigureTexture(const std::string& animation) {
+    return animation + "_Anim";
 }
 
 std::string AssetName(const std::string& path) {
@@ -99,8 +105,27 @@ public:
         return pictures;
     }
 
+    /// A figure of the resources folder: its animation, named `name`, and its baked texture.
+    std::vector<BundleContent::Asset> ReadFigure(const std::string& file, const std::string& name) const {
+        const std::string texture = FigureTexture(name);
+        BakedFigure baked = BakeFigure(ReadJson(file), texture, file);
+        BundleContent::Asset animation{
+            .name = name, .kind = "Data", .type = "GPUSkinningAnimation", .bytes = {}, .references = {}};
+        animation.bytes.assign(baked.animationJson.begin(), baked.animationJson.end());
+        animation.references = References(file, Json::Parse(baked.animationJson, file));
+        BundleContent::Asset picture{.name = texture,
+                                     .kind = "Texture",
+                                     .type = "Texture",
+                                     .bytes = std::move(baked.texturePng),
+                                     .references = {}};
+        return {std::move(animation), std::move(picture)};
+    }
+
     BundleContent::Asset Read(const std::string& file, std::string name) const {
         BundleContent::Asset asset{.name = std::move(name)};
+        if (file.ends_with(kFigureEnding)) {
+            throw FormatError("{} is a figure, which only the resources folder bakes.", file);
+        }
         if (file.ends_with(kJsonEnding)) {
             const Json json = ReadJson(file);
             if (file.ends_with(kSceneEnding)) {
@@ -244,13 +269,25 @@ Engine::BundleManifest::Graph WriteBundles(const std::string& contentFolder, con
 Engine::Bytes EncodeResourcesFolder(const std::string& folder) {
     AssetIndex index;
     const std::vector<std::string> files = ListFiles(folder, {"."});
-    for (const std::string& file : files)
+    for (const std::string& file : files) {
         index.emplace(WithoutEnding(file), BundleReference{{}, {}, WithoutEnding(file)});
+        if (file.ends_with(kFigureEnding)) {
+            const std::string texture = FigureTexture(WithoutEnding(file));
+            index.emplace(texture, BundleReference{{}, {}, texture});
+        }
+    }
     const BundleReader reader(folder, {}, index);
     const std::set<std::string> pictures = reader.AtlasPictures(files);
     BundleContent content{.name = "Resources", .assets = {}};
     for (const std::string& file : files) {
-        if (!pictures.contains(file)) content.assets.push_back(reader.Read(file, WithoutEnding(file)));
+        if (pictures.contains(file)) continue;
+        if (file.ends_with(kFigureEnding)) {
+            for (BundleContent::Asset& asset : reader.ReadFigure(file, WithoutEnding(file))) {
+                content.assets.push_back(std::move(asset));
+            }
+            continue;
+        }
+        content.assets.push_back(reader.Read(file, WithoutEnding(file)));
     }
     return Engine::EncodeBundle(content);
 }
