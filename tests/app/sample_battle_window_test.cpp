@@ -9,7 +9,9 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <regex>
 #include <thread>
@@ -64,6 +66,8 @@ public:
           window_(WaitForWindow(client_.Pid(), "Tarn")) {}
 
     bool HasWindow() const { return window_ != 0; }
+
+    std::string Log() const { return folder_.Read("stderr"); }
 
     /// Waits until the log holds `text`; false when it does not come in time.
     bool WaitFor(const std::string& text) const {
@@ -133,29 +137,31 @@ std::string PackSampleWithMenu(const Testing::TempFolder& folder) {
 /// Level 1 with its tutorial: the crystal and an energy comb dragged onto the base, a pan and a zoom, then the
 /// monsters' win and the result's way back.
 void PlayFirstBattle(Player& player) {
-    ASSERT_TRUE(player.WaitFor("menu shown after 0 battles"));
+    ASSERT_TRUE(player.WaitFor("menu shown after 0 battles")) << player.Log();
     player.Click(kLevelButton[0]);
-    ASSERT_TRUE(player.WaitFor("battle state kLoading"));
-    player.Drag(kCrystalCard, {480, 420});
-    ASSERT_TRUE(player.WaitFor("battle state kRunning")) << "the battle begins once the crystal stands";
-    player.Drag(kEnergyCard, {650, 330});
+    ASSERT_TRUE(player.WaitFor("battle state kLoading")) << player.Log();
+    // Far out in the area that faces the monsters, so that they reach it soon.
+    player.Drag(kCrystalCard, {620, 160});
+    ASSERT_TRUE(player.WaitFor("battle state kRunning")) << "the battle begins once the crystal stands\n"
+                                                         << player.Log();
+    player.Drag(kEnergyCard, {560, 330});
     player.Drag({900, 250}, {700, 330});
     player.WheelIn({640, 300}, 3);
-    ASSERT_TRUE(player.WaitFor("battle state kGameOver"));
+    ASSERT_TRUE(player.WaitFor("battle state kGameOver")) << player.Log();
     player.Click(kBackButton);
-    ASSERT_TRUE(player.WaitFor("menu shown after 1 battles"));
+    ASSERT_TRUE(player.WaitFor("menu shown after 1 battles")) << player.Log();
 }
 
 /// Level 2: the crystal, then pause and leave.
 void PlaySecondBattle(Player& player) {
     player.Click(kLevelButton[1]);
-    ASSERT_TRUE(player.WaitFor("level 2 chosen"));
-    ASSERT_TRUE(player.WaitFor("battle state kLoading"));
+    ASSERT_TRUE(player.WaitFor("level 2 chosen")) << player.Log();
+    ASSERT_TRUE(player.WaitFor("battle state kLoading")) << player.Log();
     player.Drag(kCrystalCard, {480, 420});
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(player.WaitFor("battle state kRunning")) << player.Log();
     player.Click(kPauseButton);
     player.Click(kLeaveButton);
-    ASSERT_TRUE(player.WaitFor("menu shown after 2 battles"));
+    ASSERT_TRUE(player.WaitFor("menu shown after 2 battles")) << player.Log();
 }
 
 struct PlayedRun {
@@ -181,12 +187,16 @@ TEST(SampleBattleWindow, APlayerBuildsMovesTheCameraFinishesABattleAndLeavesAnot
         EXPECT_THAT(run.outcome.out, HasSubstr("battle over: level 1 winner 1 frames ")) << "the crystal fell";
         EXPECT_EQ(run.live.entities, 0) << "no entity outlives its battle";
     }
-    // The camera left its place above the base: panned sideways and brought down by the zoom.
+    // Between the battle's start and its end the camera was panned sideways and brought down by the zoom.
     static const std::regex camera(R"(camera at (-?[\d.]+) (-?[\d.]+) (-?[\d.]+))");
-    std::smatch at;
-    ASSERT_TRUE(std::regex_search(runs[0].outcome.err, at, camera)) << runs[0].outcome.err;
-    EXPECT_NE(std::stof(at[1]), 6.0F);
-    EXPECT_LT(std::stof(at[2]), 29.0F);
+    const std::string& log = runs[0].outcome.err;
+    std::vector<std::array<float, 3>> places;
+    for (auto at = std::sregex_iterator(log.begin(), log.end(), camera); at != std::sregex_iterator(); ++at) {
+        places.push_back({std::stof((*at)[1]), std::stof((*at)[2]), std::stof((*at)[3])});
+    }
+    ASSERT_EQ(places.size(), 2U) << log;
+    EXPECT_GT(std::abs(places[1][0] - places[0][0]) + std::abs(places[1][2] - places[0][2]), 1.0F);
+    EXPECT_LT(places[1][1], places[0][1] - 1.0F);
     // What a battle leaves is what the one before it left: objects and bundles, and no entity but the remnants that
     // the next battle clears.
     EXPECT_EQ(runs[1].live.objects, runs[0].live.objects);

@@ -36,16 +36,16 @@ ShowMenu = function()
     if played >= battles then quitIn = 3 end
 end
 
--- Tells of each change of the battle's state, and where the camera is when it ends.
+-- Tells of each change of the battle's state, and where the camera is when the battle begins and ends.
 local function FollowBattle()
     local battle = pell.ruk.Battle.Instance
     local state = battle and tostring(battle.BattleState)
     if state == lastState then return end
     lastState = state
     Log.Info("battle state " .. tostring(state))
-    if state == "kGameOver" then
+    if state == "kRunning" or state == "kGameOver" then
         local at = battle:GetCamera().transform.position
-        Log.Info(string.format("camera at %.1f %.1f %.1f", at.x, at.y, at.z))
+        Log.Info(string.format("camera at %.2f %.2f %.2f", at.x, at.y, at.z))
     end
 end
 
