@@ -14,6 +14,8 @@
 #include "core/filesystem/inner_package.h"
 #include "core/filesystem/outer_package.h"
 #include "core/tarn_framework.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/base/log.h"
 #include "engine/content/resources.h"
 #include "engine/ecs/jobs.h"
@@ -25,6 +27,7 @@
 #include "engine/ui/ui_types.h"
 #include "lua/data_base_utils.h"
 #include "lua/lua_script_mgr.h"
+#include "ui/ui_content.h"
 
 namespace {
 
@@ -71,6 +74,13 @@ void SetUpBattle() {
     if (!Engine::World::Default()) Engine::World::CreateDefault();
 }
 
+/// The components that templates name, from the interface to the engine's lines, particles and sound sources.
+void RegisterTemplateTypes() {
+    Tarn::Framework::UI::RegisterUiContent();
+    Engine::AudioClip::Register();
+    Engine::RegisterTypes<Engine::LineRenderer, Engine::ParticleSystem, Engine::AudioSource>();
+}
+
 } // namespace
 
 Engine::Ref<StartGame> StartGame::CreateScene() {
@@ -97,6 +107,7 @@ void StartGame::RunStartUpSequence() {
     OpenResourcesFolder();
     RegisterPresentationTypes();
     SetUpBattle();
+    RegisterTemplateTypes();
     Tarn::Framework::Asset::AssetManager::Init();
     LuaScriptMgr::Instance().Init(Tarn::App::ClientScriptApi());
     DataBaseUtils::AddFrameworkLuaSearch();

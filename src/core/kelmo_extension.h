@@ -14,6 +14,16 @@ namespace KelmoExtension {
 void SetLayer(const Engine::Ref<Engine::SceneObject>& object, const std::string& layerName, bool includeChildren);
 void SetLayerInt(const Engine::Ref<Engine::SceneObject>& object, int layer, bool includeChildren);
 
+/// Changes the sorting order of the renderer of every particle system on or below the object, inactive ones included,
+/// by `orderInLayer`: up with `addOrReduce`, else down.
+void SetOrderInLayer(const Engine::Ref<Engine::SceneObject>& object, int orderInLayer, bool addOrReduce);
+/// Logs in one line the object's name and, for every shared material of every active renderer on or below it, its
+/// shader's name and keywords.
+void DumpShaderKeywords(const Engine::Ref<Engine::SceneObject>& object);
+/// For every active renderer on or below the object.
+void SetReceiveShadows(const Engine::Ref<Engine::SceneObject>& object, bool enable);
+void SetCastShadows(const Engine::Ref<Engine::SceneObject>& object, bool enable);
+
 /// Destroys at once the object of every child, from the last to the first; the object itself stays.
 void DestroyChildren(const Engine::Ref<Engine::SceneObject>& object);
 void DestroyChildren(const Engine::Ref<Engine::Transform>& transform);

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 #include <re2/re2.h>
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 
@@ -67,6 +68,42 @@ std::string Utility::Object2String(const Value& value) {
         }
     };
     return std::visit(Visit{}, value);
+}
+
+Ref<SkinnedMeshRenderer> Utility::AddMaterialsToEnd(const Ref<SkinnedMeshRenderer>& renderer,
+                                                    const std::vector<Ref<Material>>& materials) {
+    std::vector<Ref<Material>> own = renderer->Materials();
+    own.insert(own.end(), materials.begin(), materials.end());
+    renderer->SetMaterials(std::move(own));
+    return renderer;
+}
+
+Ref<SkinnedMeshRenderer> Utility::RemoveMaterialsInEnd(const Ref<SkinnedMeshRenderer>& renderer, int removeLength) {
+    if (removeLength < 0) throw ArgumentError("Cannot remove {} materials", removeLength);
+    std::vector<Ref<Material>> own = renderer->Materials();
+    if (static_cast<std::size_t>(removeLength) >= own.size()) return renderer;
+    own.resize(own.size() - static_cast<std::size_t>(removeLength));
+    renderer->SetMaterials(std::move(own));
+    return renderer;
+}
+
+void Utility::RemoveMaterial(const Ref<SceneRenderer>& renderer, const Ref<Material>& material) {
+    std::vector<Ref<Material>> shared = renderer->SharedMaterials();
+    const auto last = std::find(shared.rbegin(), shared.rend(), material);
+    if (last == shared.rend()) return;
+    shared.erase(std::next(last).base());
+    renderer->SetSharedMaterials(std::move(shared));
+}
+
+void Utility::RemoveMaterials(const Ref<SceneRenderer>& renderer, const std::vector<Ref<Material>>& materials) {
+    for (const Ref<Material>& material : materials) RemoveMaterial(renderer, material);
+}
+
+Ref<Material> Utility::GetMaterialByName(const Ref<SceneRenderer>& renderer, const std::string& name) {
+    for (const Ref<Material>& material : renderer->Materials()) {
+        if (material && material->Name().find(name) != std::string::npos) return material;
+    }
+    return nullptr;
 }
 
 std::string Utility::SetMaterialUniqueName(const Ref<Material>& material) {

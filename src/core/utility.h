@@ -3,6 +3,7 @@
 #include "engine/base/list.h"
 #include "engine/base/value.h"
 #include "engine/render/material.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/rect_transform.h"
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 /// Small stateless helpers that scripts call on scene objects, rectangles, materials, colours, texts and files.
 /// Main thread only.
@@ -25,6 +27,23 @@ public:
     /// inactive ones included. Null for a null parent, an empty name or no match.
     static Engine::Ref<Engine::Transform> GetTransformInChildren(const Engine::Ref<Engine::Transform>& parent,
                                                                  const std::string& childName);
+
+    /// Makes the renderer's own materials its current ones followed by these; gives the renderer.
+    static Engine::Ref<Engine::SkinnedMeshRenderer> AddMaterialsToEnd(
+        const Engine::Ref<Engine::SkinnedMeshRenderer>& renderer,
+        const std::vector<Engine::Ref<Engine::Material>>& materials);
+    /// Drops the last `removeLength` of the renderer's own materials, unless that is all of them or more; gives the
+    /// renderer. A negative length is an `ArgumentError`.
+    static Engine::Ref<Engine::SkinnedMeshRenderer> RemoveMaterialsInEnd(
+        const Engine::Ref<Engine::SkinnedMeshRenderer>& renderer, int removeLength);
+    /// Takes the last place of the material out of the renderer's shared materials; nothing when it is not there.
+    static void RemoveMaterial(const Engine::Ref<Engine::SceneRenderer>& renderer,
+                               const Engine::Ref<Engine::Material>& material);
+    static void RemoveMaterials(const Engine::Ref<Engine::SceneRenderer>& renderer,
+                                const std::vector<Engine::Ref<Engine::Material>>& materials);
+    /// The first of the renderer's own materials whose name holds `name`, or null.
+    static Engine::Ref<Engine::Material> GetMaterialByName(const Engine::Ref<Engine::SceneRenderer>& renderer,
+                                                           const std::string& name);
 
     /// The four corners in world space, from the lower left clockwise; null for a null rectangle.
     static Engine::List<Engine::Vector3> GetWorldCorners(const Engine::Ref<Engine::RectTransform>& rect);

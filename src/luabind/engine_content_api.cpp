@@ -6,6 +6,7 @@
 #include "engine/content/text_asset.h"
 #include "engine/script/binding.h"
 #include "engine/script/type_objects.h"
+#include "engine/ui/sprite_texture.h"
 #include "luabind/accessor_events.h"
 #include "luabind/modules.h"
 
@@ -63,7 +64,10 @@ void BindAssets(const Module& engine) {
     engine.Class<TextAsset, Object>("TextAsset")
         .Property("text", [](const TextAsset& asset) { return std::string(asset.Text()); })
         .Property("bytes", [](const TextAsset& asset) { return asset.GetBytes(); });
-    engine.Class<Picture, Object>("Picture").Property("width", &Picture::Width).Property("height", &Picture::Height);
+    engine.Class<Picture, Object>("Picture")
+        .Property("width", &Picture::Width)
+        .Property("height", &Picture::Height)
+        .Property("texture", [](const Picture& picture) { return SpriteTexture::Of(picture); });
     engine.Class<Sprite, Object>("Sprite").Property("texture", &Sprite::GetTexture).Property("pivot", &Sprite::Pivot);
     engine.Class<SpriteAtlas, Object>("SpriteAtlas")
         .Property("texture", &SpriteAtlas::GetTexture)

@@ -1,5 +1,4 @@
 #include "engine/render/mesh.h"
-#include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/script/binding.h"
 #include "luabind/modules.h"
@@ -12,7 +11,6 @@ using namespace Engine;
 using Engine::Script::Module;
 
 void BindEngineMeshes(const Module& engine) {
-    BindEnum<Shadows>(engine, "ShadowCastingMode");
     engine.Class<Mesh, Object>("Mesh")
         .Function(
             "New", [] { return Make<Mesh>(); }, [](std::string name) { return Make<Mesh>(std::move(name)); })
@@ -35,12 +33,6 @@ void BindEngineMeshes(const Module& engine) {
         .Method("SetTriangles", [](Mesh& mesh, std::vector<std::uint32_t> indices,
                                    int subMesh) { mesh.SetTriangles(std::move(indices), subMesh); })
         .Method("Clear", &Mesh::Clear);
-    engine.Class<MeshRenderer, SceneComponent>("MeshRenderer")
-        .Field("mesh", &MeshRenderer::mesh)
-        .Field("material", &MeshRenderer::material)
-        .Field("subMesh", &MeshRenderer::subMesh)
-        .Field("shadowCastingMode", &MeshRenderer::castShadows)
-        .Field("receiveShadows", &MeshRenderer::receiveShadows);
 }
 
 } // namespace Tarn::LuaBind

@@ -28,8 +28,10 @@ void LuaBinder::Bind(lua_State* state) {
     BindEngineContent(engine);
     BindEngineRender(engine);
     BindEngineMeshes(engine);
+    BindEngineRenderers(engine);
     BindEngineInput(engine);
     BindEngineUi(engine);
+    BindEngineAudio(engine);
     DelegateFactory::AddConstructors(engine.Sub("Events"));
     // The modules named after engine classes: the engine's callback constructors of the services that take them.
 

@@ -11,13 +11,15 @@ namespace Tarn::LuaBind {
 void BindScriptLibraries(const Engine::Script::Module& globals);
 
 /// The engine's module `Engine`: objects, the scene and its clocks, then content, drawing, input, and the interface
-/// (partly in `Engine.UI`).
+/// (partly in `Engine.UI`), and sound.
 void BindEngineObjects(const Engine::Script::Module& engine);
 void BindEngineContent(const Engine::Script::Module& engine);
 void BindEngineRender(const Engine::Script::Module& engine);
 void BindEngineMeshes(const Engine::Script::Module& engine);
+void BindEngineRenderers(const Engine::Script::Module& engine);
 void BindEngineInput(const Engine::Script::Module& engine);
 void BindEngineUi(const Engine::Script::Module& engine);
+void BindEngineAudio(const Engine::Script::Module& engine);
 
 /// The engine types that are bound only when first needed.
 void BindEnginePreloads(const Engine::Script::Module& engine);

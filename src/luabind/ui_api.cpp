@@ -4,6 +4,7 @@
 #include "core/utility.h"
 #include "engine/script/binding.h"
 #include "engine/script/enums.h"
+#include "ui/emoji_text.h"
 #include "ui/oskal_root.h"
 #include "ui/tarn_animator.h"
 #include "ui/tarn_recycle_scroll_list.h"
@@ -36,15 +37,15 @@ using Framework::UI::UIFacade;
 using Framework::UI::UIScroller;
 using Elements = std::vector<Ref<SceneObject>>;
 
-/// A framework object whose class has no table: scripts hold it under the scene-component class and give it back.
-template <class T>
+/// A framework object whose class has no table: scripts hold it under its nearest bound base and give it back.
+template <class T, class Base = SceneComponent>
 void BindObjectWithoutTable(lua_State* state, std::string_view fullName) {
     ClassInfo& info =
         Engine::Script::Detail::NewHiddenClass(state, fullName, typeid(T), Engine::Script::Holding::Object);
     info.fromObject = [](Object* object) -> void* { return dynamic_cast<T*>(object); };
     info.engineType = &TypeOf<T>();
-    info.baseType = typeid(SceneComponent);
-    info.toBase = [](void* instance) -> void* { return static_cast<SceneComponent*>(static_cast<T*>(instance)); };
+    info.baseType = typeid(Base);
+    info.toBase = [](void* instance) -> void* { return static_cast<Base*>(static_cast<T*>(instance)); };
 }
 
 template <class T>
@@ -58,6 +59,8 @@ void BindValuesWithoutTables(lua_State* state) {
     Engine::Script::BindEnumWithoutTable<UIScroller::ScrollDirection>(state,
                                                                       "Tarn.Framework.UI.UIScroller.ScrollDirection");
     BindObjectWithoutTable<TarnScrollerCellView>(state, "Tarn.Framework.UI.TarnScrollerCellView");
+    // A window's texts may be emoji texts; scripts reach them as texts.
+    BindObjectWithoutTable<EmojiText, Text>(state, "EmojiText");
     BindValueWithoutTable<List<UIElement>>(state, "Std.Collections.Generic.List_Tarn_Framework_UI_UIElement");
     BindValueWithoutTable<List<UIAtlasElement>>(state, "Std.Collections.Generic.List_Tarn_Framework_UI_UIAtlasElement");
     BindValueWithoutTable<std::map<std::string, UIElement>>(
@@ -128,7 +131,11 @@ void BindOskalRoot(const Module& globals) {
 void BindUtility(const Module& globals) {
     globals.Class<Utility>("Utility")
         .Function("GetTransformInChildren", &Utility::GetTransformInChildren)
+        .Function("AddMaterialsToEnd", &Utility::AddMaterialsToEnd)
+        .Function("RemoveMaterialsInEnd", &Utility::RemoveMaterialsInEnd)
         .Function("GetWorldCorners", &Utility::GetWorldCorners)
+        .Function("RemoveMaterial", &Utility::RemoveMaterial)
+        .Function("RemoveMaterials", &Utility::RemoveMaterials)
         .Function("GetAllLayerExcludeUI", &Utility::GetAllLayerExcludeUI)
         .Function("IsKelmoNull", &Utility::IsKelmoNull)
         .Function("IsTransformNull", &Utility::IsTransformNull)
@@ -136,6 +143,7 @@ void BindUtility(const Module& globals) {
         .Raw("EnumToNum", &EnumToNum)
         .Function("Object2String", &Utility::Object2String)
         .Function("SetMaterialUniqueName", &Utility::SetMaterialUniqueName)
+        .Function("GetMaterialByName", &Utility::GetMaterialByName)
         .Function("Regex_IsMatch", &Utility::Regex_IsMatch)
         .Function("FileReadAllText", &Utility::FileReadAllText)
         .Function("FileWriteAllText", &Utility::FileWriteAllText)
@@ -163,6 +171,10 @@ void BindKelmoExtension(const Module& globals) {
             "SetLayerInt",
             [](const Ref<SceneObject>& object, int layer) { KelmoExtension::SetLayerInt(object, layer, false); },
             &KelmoExtension::SetLayerInt)
+        .Function("SetOrderInLayer", &KelmoExtension::SetOrderInLayer)
+        .Function("DumpShaderKeywords", &KelmoExtension::DumpShaderKeywords)
+        .Function("SetReceiveShadows", &KelmoExtension::SetReceiveShadows)
+        .Function("SetCastShadows", &KelmoExtension::SetCastShadows)
         .Function(
             "DestroyChildren", [](const Ref<SceneObject>& object) { DestroyChildren(object); },
             [](const Ref<Transform>& transform) { DestroyChildren(transform); });

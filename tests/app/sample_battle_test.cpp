@@ -25,8 +25,11 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <random>
 
 // The sample's battle, on its real content: the client plays level 1 by itself through its script, and the same
 // battle, driven here as the script drives it, ends the same on any number of workers and after a quit in mid-spawn.
@@ -149,6 +152,13 @@ public:
     }
 
     int Monsters() const { return world_->CreateQuery(Engine::QueryDescription().All<components::Monster>()).Count(); }
+    /// Entities, leaving out what is left of destroyed monsters: that goes when the next battle runs.
+    int Entities() const {
+        int count = 0;
+        for (const auto& archetype : world_->Archetypes()) count += archetype->IsRemnant() ? 0 : archetype->Count();
+        return count;
+    }
+    bool Over() const { return winTeam_ >= 0; }
 
     struct Outcome {
         int frames = 0;
@@ -219,6 +229,62 @@ TEST(SampleBattle, EveryLevelLoadsAndPlaysToAnEndWithoutAnError) {
         EXPECT_EQ(Battle::RequiredInstance().LevelId(), level);
         Battle::RequiredInstance().QuitBattle();
         ::Testing::StepFrames(2, kStep);
+    }
+    EXPECT_THAT(log.Errors(), testing::IsEmpty());
+}
+
+/// The resident memory of this process in bytes.
+std::size_t ResidentBytes() {
+    std::size_t pages = 0;
+    std::size_t resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kPlainMemory = false; // the sanitizers keep freed memory aside for a while
+#else
+constexpr bool kPlainMemory = true;
+#endif
+
+TEST(SampleBattle, AHundredBattlesWithQuitsAtRandomFramesLeaveNothingBehindAndMemoryFlat) {
+    const Testing::LogCapture log;
+    SampleScene scene(4);
+    // Each level once, so that what the resources folder keeps of its templates is loaded before the count starts.
+    for (const int level : {1, 2, 3}) {
+        scene.Start(level);
+        ::Testing::StepFrames(300, kStep);
+        Battle::RequiredInstance().QuitBattle();
+        // The next level loads a frame after the quit, so its combs are placed from then on.
+        ::Testing::StepFrames(3, kStep);
+    }
+    ::Testing::StepFrames(3, kStep);
+    const int objects = Engine::Object::LiveCount();
+    const int entities = scene.Entities();
+    std::mt19937 random(2026);
+    std::size_t warm = 0;
+    for (int round = 1; round <= 100; ++round) {
+        const int level = std::uniform_int_distribution(1, 3)(random);
+        const int quitAt = std::uniform_int_distribution(0, 1500)(random);
+        scene.Start(level);
+        for (int frame = 0; frame < quitAt && !scene.Over(); ++frame) ::Testing::StepFrames(1, kStep);
+        Battle::RequiredInstance().QuitBattle();
+        // A second, as on the result window: the last beams and blasts end by their own time.
+        ::Testing::StepFrames(60, kStep);
+        if (scene.Entities() != entities) {
+            for (const auto& a : Engine::World::Default()->Archetypes()) {
+                if (a->Count() == 0) continue;
+                std::string names;
+                for (int t : a->Types()) names += Engine::GetComponentInfo(t).name + " ";
+                ADD_FAILURE() << a->Count() << ": " << names;
+            }
+        }
+        ASSERT_EQ(scene.Entities(), entities) << "battle " << round << " of level " << level << ", quit at " << quitAt;
+        ASSERT_EQ(Engine::Object::LiveCount(), objects) << "battle " << round << " of level " << level;
+        if (round == 20) warm = ResidentBytes();
+    }
+    if (kPlainMemory) {
+        EXPECT_LT(ResidentBytes(), warm + 4 * 1024 * 1024) << "from " << warm << " bytes after 20 battles";
     }
     EXPECT_THAT(log.Errors(), testing::IsEmpty());
 }

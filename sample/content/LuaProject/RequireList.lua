@@ -1,10 +1,12 @@
 -- The entry script. The host runs it first, then calls LuaGameAppStart and the frame functions.
 --
--- The sample shows its menu; a run without a window plays level 1 by itself after a second and quits when the battle
--- is over.
+-- The sample shows its menu, from which the player opens a level's battle; the menu comes back when the battle
+-- window closes. A run without a window shows the menu for a second, plays level 1 by itself and quits when the
+-- battle is over.
 
 local sqlite = require "lsqlite3"
 local BattleWindow = require "Battle.BattleWindow"
+local MenuWindow = require "Menu.MenuWindow"
 
 local kMenuSeconds = 1
 local kAutoplayLevel = 1
@@ -22,20 +24,33 @@ end
 
 local sample = { state = "menu", waited = 0 }
 
+local function OnBattleClosed()
+    if Engine.Application.isHeadless then
+        sample.state = "done"
+        Engine.Application.Quit(0)
+        return
+    end
+    sample.state = "menu"
+    MenuWindow.Show(true)
+end
+
+local function Play(level)
+    sample.state = "battle"
+    BattleWindow.Open(level, OnBattleClosed)
+end
+
 function LuaGameAppStart()
     sample.levels = ReadLevels()
+    MenuWindow.Open(sample.levels, Play)
     print(string.format("Tarn sample started: %d levels", #sample.levels))
 end
 
 function LuaGameAppUpdate()
     if sample.state == "menu" then
+        MenuWindow.Update()
         sample.waited = sample.waited + Engine.Time.deltaTime
-        if sample.waited >= kMenuSeconds then
-            sample.state = "battle"
-            BattleWindow.Open(sample.levels[kAutoplayLevel], function()
-                sample.state = "done"
-                Engine.Application.Quit(0)
-            end)
+        if Engine.Application.isHeadless and sample.waited >= kMenuSeconds then
+            MenuWindow.Play(sample.levels[kAutoplayLevel])
         end
     elseif sample.state == "battle" then
         BattleWindow.Update()

@@ -16,8 +16,8 @@ public:
     explicit AudioClip(SoundData sound) : sound_(std::make_shared<const SoundData>(std::move(sound))) {}
     explicit AudioClip(std::shared_ptr<const SoundData> sound) : sound_(std::move(sound)) {}
 
-    /// Makes the clip and its asset kind "AudioClip" known to content, once. Audio sources do it, so that a program
-    /// that plays sound loads clips as well.
+    /// Makes the clip and its asset kind "AudioClip" known to content, once. Audio sources do it, and so does a
+    /// program that names clips only in its content, before it loads them.
     static void Register();
 
     /// Throws `FormatError` for bytes that are no WAVE file of the kinds that `DecodeWav` reads.

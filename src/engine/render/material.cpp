@@ -3,6 +3,8 @@
 #include "engine/base/type.h"
 #include "engine/render/texture.h"
 
+#include <algorithm>
+
 namespace Engine {
 namespace {
 
@@ -24,7 +26,11 @@ Material::Material(Ref<Shader> shader) {
 }
 
 Material::Material(const Material& other)
-    : Object(), shader_(other.shader_), properties_(other.properties_), renderQueue_(other.renderQueue_) {
+    : Object(),
+      shader_(other.shader_),
+      properties_(other.properties_),
+      renderQueue_(other.renderQueue_),
+      keywords_(other.keywords_) {
     SetName(other.Name());
 }
 
@@ -41,6 +47,18 @@ void Material::SetShaderName(std::string_view name) {
 
 int Material::RenderQueue() const {
     return renderQueue_ >= 0 ? renderQueue_ : shader_->RenderQueue();
+}
+
+void Material::EnableKeyword(const std::string& keyword) {
+    if (!IsKeywordEnabled(keyword)) keywords_.push_back(keyword);
+}
+
+void Material::DisableKeyword(std::string_view keyword) {
+    std::erase(keywords_, keyword);
+}
+
+bool Material::IsKeywordEnabled(std::string_view keyword) const {
+    return std::find(keywords_.begin(), keywords_.end(), keyword) != keywords_.end();
 }
 
 } // namespace Engine

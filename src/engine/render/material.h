@@ -4,6 +4,9 @@
 #include "engine/render/properties.h"
 #include "engine/render/shader.h"
 
+#include <string>
+#include <vector>
+
 namespace Engine {
 
 /// A shader with values for its properties. Main thread only; a copy holds the same shader and copies of the values.
@@ -53,12 +56,19 @@ public:
         properties_.SetBuffer(name, std::move(buffer));
     }
     float GetFloat(std::string_view name) const { return properties_.GetFloat(name); }
+
+    /// The shader variants that the material asks for, by name, in the order they were enabled; a name is there once.
+    const std::vector<std::string>& ShaderKeywords() const { return keywords_; }
+    void EnableKeyword(const std::string& keyword);
+    void DisableKeyword(std::string_view keyword);
+    bool IsKeywordEnabled(std::string_view keyword) const;
     Ref<Texture> GetTexture(std::string_view name) const { return properties_.GetTexture(name); }
 
 private:
     Ref<Shader> shader_;
     PropertySheet properties_;
     int renderQueue_ = -1;
+    std::vector<std::string> keywords_;
 };
 
 } // namespace Engine

@@ -3,7 +3,7 @@
 #include "engine/base/scope_exit.h"
 #include "engine/ecs/transforms.h"
 #include "engine/ecs/world.h"
-#include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
 
 #include <algorithm>
 
@@ -48,7 +48,7 @@ void RenderMeshSystem::OnUpdate() {
 }
 
 void RegisterRenderSystems() {
-    RegisterTypes<MeshRenderer>();
+    RegisterTypes<MeshRenderer, SkinnedMeshRenderer>();
     RegisterSystems<UpdatePresentationSystemGroup, RenderMeshSystem>();
 }
 

@@ -124,13 +124,6 @@ private:
         return layer;
     }
 
-    /// A field that takes any component means the object's behaviour, not its transform: the first component after
-    /// the transform, or the transform when it has nothing else.
-    static Ref<SceneComponent> FindComponent(const SceneObject& object, const Type& type) {
-        if (&type == &TypeOf<SceneComponent>() && object.Components().size() > 1) return object.Components()[1];
-        return object.GetComponent(type);
-    }
-
     /// "#Path" is the object there, or its first component of the field's type; "#Path:Kind" its first component of
     /// the named kind, for a field that holds a base class.
     Ref<Object> FindInner(std::string_view path, const Type& type) const {
@@ -142,7 +135,7 @@ private:
             if (component && type.IsInstance(*component)) return component;
         } else {
             if (object && type.IsInstance(*object)) return object;
-            if (Ref<SceneComponent> component = object ? FindComponent(*object, type) : nullptr) return component;
+            if (Ref<SceneComponent> component = object ? object->GetComponent(type) : nullptr) return component;
         }
         throw FormatError("The template \"{}\" has no {} at \"#{}\".", root_->Name(), type.Name(), path);
     }

@@ -85,8 +85,12 @@ Vector2 Graphic::PixelAdjustPoint(Vector2 point) const {
     const Ref<Transform> transform = GetTransform();
     const Vector3 world = transform->TransformPoint({point, 0});
     Vector3 screen = camera ? camera->WorldToScreen(world) : world;
-    screen.x = std::round(screen.x);
-    screen.y = std::round(screen.y);
+    const Vector2 rounded{std::round(screen.x), std::round(screen.y)};
+    // A point on the grid stays as it is: the way through a camera's matrices and back is not exact.
+    constexpr float kOnGrid = 1.0F / 256; // pixels
+    if (std::abs(rounded.x - screen.x) < kOnGrid && std::abs(rounded.y - screen.y) < kOnGrid) return point;
+    screen.x = rounded.x;
+    screen.y = rounded.y;
     const Vector3 snapped = camera ? camera->ScreenToWorld(screen) : screen;
     return Vector2(transform->InverseTransformPoint(snapped));
 }

@@ -151,6 +151,7 @@ void RecyclingScroller::Place(CellView& cell, int dataIndex) {
 void RecyclingScroller::UpdateVisible(bool refreshAll) {
     const float position = ScrollPosition();
     lastPosition_ = position;
+    lastViewSize_ = ViewSize();
     const int count = NumberOfCells();
     int first = 0;
     int last = -1;
@@ -188,7 +189,7 @@ void RecyclingScroller::UpdateVisible(bool refreshAll) {
 
 void RecyclingScroller::OnLateUpdate() {
     if (reloadPending_) return ReloadData();
-    if (ScrollPosition() != lastPosition_) UpdateVisible(false);
+    if (ScrollPosition() != lastPosition_ || ViewSize() != lastViewSize_) UpdateVisible(false);
 }
 
 } // namespace Engine

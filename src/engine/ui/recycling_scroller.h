@@ -106,6 +106,7 @@ private:
     std::map<int, Ref<CellView>> visible_;
     std::map<std::string, std::vector<Ref<CellView>>> recycled_;
     float lastPosition_ = -1;
+    float lastViewSize_ = -1; ///< A view that grows or shrinks, as when its layout first comes, shows other rows.
     bool reloadPending_ = false;
 };
 

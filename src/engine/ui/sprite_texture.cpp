@@ -29,18 +29,22 @@ Image FlippedImage(const Picture& picture) {
 } // namespace
 
 Ref<Texture> SpriteTexture::Of(const Sprite* sprite) {
+    if (!sprite || !sprite->GetTexture()) return Graphic::WhiteTexture();
+    return Of(*sprite->GetTexture());
+}
+
+Ref<Texture> SpriteTexture::Of(const Picture& picture) {
     static std::unordered_map<int, Entry> textures;
-    if (!sprite || !sprite->GetTexture() || sprite->GetTexture()->Width() == 0) return Graphic::WhiteTexture();
+    if (picture.Width() == 0) return Graphic::WhiteTexture();
     // Textures of pictures that only this table still holds are let go.
     std::erase_if(textures, [](const auto& entry) {
         return !entry.second.picture || entry.second.picture->ReferenceCount() <= 1;
     });
-    const Ref<Picture>& picture = sprite->GetTexture();
     Entry& entry = textures[picture.InstanceId()];
     if (!entry.texture) {
-        entry.picture = picture;
-        entry.texture = Make<Texture2D>(FlippedImage(*picture));
-        entry.texture->SetName(picture->Name());
+        entry.picture = Ref<Picture>(const_cast<Picture*>(&picture));
+        entry.texture = Make<Texture2D>(FlippedImage(picture));
+        entry.texture->SetName(picture.Name());
     }
     return entry.texture;
 }

@@ -15,6 +15,9 @@ namespace SpriteTexture {
 /// The texture that holds the sprite's picture; the white texture for no sprite.
 Ref<Texture> Of(const Sprite* sprite);
 
+/// The texture of a picture; the white texture for an empty one.
+Ref<Texture> Of(const Picture& picture);
+
 /// The sprite's rectangle in texture coordinates (0 to 1 from the lower left); the whole texture for no sprite.
 Rect UvRectOf(const Sprite* sprite);
 

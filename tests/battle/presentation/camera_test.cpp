@@ -1,12 +1,9 @@
 #include "battle/battle_op_util.h"
 #include "battle/battle_scene.h"
 #include "battle/presentation/camera_translate_rotate.h"
-#include "engine/base/file.h"
 #include "engine/render/graphics.h"
 #include "engine/render/recording_device.h"
-#include "engine/scene/template.h"
 #include "support/frames.h"
-#include "support/paths.h"
 
 #include <gmock/gmock.h>
 
@@ -134,20 +131,6 @@ TEST_F(CameraMover, ATurnCutShortByDeactivationDoesNotBlockTheNext) {
     ::Testing::StepFrames(70);
     ExpectNear(camera->Position(), Engine::AngleAxis(45, Engine::kUp) * cut, "the next turn");
     EXPECT_FALSE(mover->rotating);
-}
-
-TEST(SampleBattleScene, ItsControllersCameraMoverIsTheOneOnItsMainCamera) {
-    RegisterBattleSceneTypes();
-    const Engine::Bytes text =
-        Engine::ReadFile(::Testing::SourcePath("sample/content/Resources/Prefab/Battle/BattleScene.json"));
-    const Engine::Ref<Engine::SceneObject> made = Engine::LoadTemplate(
-        Engine::Json::Parse(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), "BattleScene"));
-    const Engine::Ref<Engine::SceneObject> scene = Engine::Instantiate(made);
-    Engine::DestroyImmediate(made);
-    const Battle& battle = *scene->GetComponent<Battle>();
-    const Engine::Ref<Engine::SceneObject> mainCamera = scene->FindChild("MainCamera");
-    EXPECT_EQ(battle.CameraMover(), mainCamera->GetComponent<CameraTranslateRotate>().Get());
-    Engine::DestroyImmediate(scene);
 }
 
 } // namespace

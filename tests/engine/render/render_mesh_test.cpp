@@ -4,8 +4,8 @@
 #include "engine/ecs/transforms.h"
 #include "engine/ecs/world.h"
 #include "engine/render/camera.h"
-#include "engine/render/mesh_renderer.h"
 #include "engine/render/recording_device.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/scene_object.h"
 #include "support/frames.h"
 
@@ -115,7 +115,7 @@ TEST_F(RenderMeshTest, AMeshRendererDrawsItsObjectAndConvertsIntoARenderMesh) {
     EXPECT_TRUE(device->Draws().empty()) << "nothing to draw without a mesh and a material";
 
     renderer->mesh = quad;
-    renderer->material = red;
+    renderer->SetSharedMaterials({red});
     StepFrames();
     using Draw = std::pair<std::string, int>;
     EXPECT_THAT(Draws(), testing::ElementsAre(Draw{"red", 1}));

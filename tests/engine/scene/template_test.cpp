@@ -126,26 +126,3 @@ TEST(Template, AMistakeIsAnErrorThatNamesItsPlace) {
 
 } // namespace
 } // namespace Engine
-
-namespace Engine {
-namespace {
-
-struct Bell : SceneComponent {
-    static void Describe(Description<Bell> bell) { bell.Base<SceneComponent>().Field("ringer", &Bell::ringer); }
-    Ref<SceneComponent> ringer;
-};
-
-TEST(Template, AReferenceToAnyComponentMeansTheObjectsBehaviourRatherThanItsTransform) {
-    RegisterTypes<Bell, Lock>();
-    const Ref<SceneObject> door = LoadTemplate(Json::Parse(R"({
-        "components": [{"type": "Bell", "ringer": "#Keeper"}, {"type": "Bell", "ringer": "#Post"}],
-        "children": [{"name": "Keeper", "components": [{"type": "Lock"}]}, {"name": "Post"}]
-    })",
-                                                           "door"));
-    const std::vector<Ref<Bell>> bells = door->GetComponents<Bell>();
-    EXPECT_EQ(bells[0]->ringer, door->FindChild("Keeper")->GetComponent<Lock>());
-    EXPECT_EQ(bells[1]->ringer, door->FindChild("Post")->GetTransform()) << "an object with nothing else";
-}
-
-} // namespace
-} // namespace Engine

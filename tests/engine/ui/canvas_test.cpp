@@ -273,3 +273,29 @@ TEST_F(Canvases, AFilledImageShowsAPartOfItsRectangleAndARawImageItsTexturePart)
 
 } // namespace
 } // namespace Engine::Testing
+
+namespace Engine::Testing {
+namespace {
+
+TEST_F(Canvases, OnACameraCanvasAPointOnThePixelGridStaysAndOneBetweenPixelsSnaps) {
+    const Ref<SceneObject> eye = SceneObject::New("Eye");
+    eye->GetTransform()->SetPosition({10, 0, -20});
+    const Ref<Camera> camera = eye->AddComponent<Camera>();
+    camera->orthographic = true;
+    camera->halfHeight = 3;
+    canvas->SetRenderMode(RenderMode::ScreenSpaceCamera);
+    canvas->SetWorldCamera(camera);
+    canvas->SetPlaneDistance(5);
+    const Ref<UiImage> image = ChildWith<UiImage>(canvasObject, "Image", {37, -12}, {100, 40});
+    Frame();
+    // The camera's matrices take a point there and back with an error of a ten-thousandth of a pixel or so.
+    for (const Vector2 point : {Vector2{0, 0}, Vector2{-50, 20}, Vector2{13, 7}}) {
+        EXPECT_EQ(image->PixelAdjustPoint(point), point) << point.x << " " << point.y;
+    }
+    const Vector2 between = image->PixelAdjustPoint({0.4F, -0.3F});
+    EXPECT_NEAR(between.x, 0, 1e-3F);
+    EXPECT_NEAR(between.y, 0, 1e-3F);
+}
+
+} // namespace
+} // namespace Engine::Testing

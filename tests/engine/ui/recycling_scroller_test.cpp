@@ -136,3 +136,20 @@ TEST_F(Recycling, AReloadAsksAgainAndScrollsToTheFactorGiven) {
 
 } // namespace
 } // namespace Engine::Testing
+
+namespace Engine::Testing {
+namespace {
+
+TEST_F(Recycling, AViewThatGrowsShowsTheRowsThatNowFitWithoutAScroll) {
+    ASSERT_EQ(Shown(), (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    // Half as high again, as when a stretched view first gets its layout: 300 units end with row 10, 50 high.
+    RectOf(*scroller->Owner())->SetSizeDelta({200, 300});
+    Frame();
+    EXPECT_EQ(Shown(), (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    RectOf(*scroller->Owner())->SetSizeDelta({200, 100});
+    Frame();
+    EXPECT_EQ(Shown(), (std::set<int>{0, 1, 2, 3}));
+}
+
+} // namespace
+} // namespace Engine::Testing

@@ -3,6 +3,7 @@
 #include "battle/components/authoring_types.h"
 #include "battle/level_info.h"
 #include "battle/presentation/bullet_particle.h"
+#include "battle/presentation/camera_translate_rotate.h"
 #include "battle/presentation/skill_util.h"
 #include "battle/settings.h"
 #include "engine/base/names.h"
@@ -22,7 +23,7 @@ using Engine::Ref;
 using Engine::SceneObject;
 
 /// The sample's resources folder, packed as the game ships it.
-class EffectsContent : public testing::Test {
+class SampleBattleContent : public testing::Test {
 protected:
     void SetUp() override {
         RegisterBattleModelTypes();
@@ -39,7 +40,7 @@ protected:
     ::Testing::TempFolder folder;
 };
 
-TEST_F(EffectsContent, TheBattleSceneWiresItsEffectsTogether) {
+TEST_F(SampleBattleContent, TheBattleSceneWiresItsEffectsTogether) {
     const ::Testing::LogCapture log;
     const Ref<SceneObject> scene = Engine::Resources::Load<SceneObject>("Prefab/Battle/BattleScene");
     ASSERT_TRUE(scene);
@@ -67,7 +68,15 @@ TEST_F(EffectsContent, TheBattleSceneWiresItsEffectsTogether) {
     Engine::DestroyImmediate(scene);
 }
 
-TEST_F(EffectsContent, EveryArmedCombSoundsUnderItsWeaponName) {
+TEST_F(SampleBattleContent, ItsControllersCameraMoverIsTheOneOnItsMainCamera) {
+    const Ref<SceneObject> scene = Engine::Resources::Load<SceneObject>("Prefab/Battle/BattleScene");
+    ASSERT_TRUE(scene);
+    const Ref<tools::CameraTranslateRotate> mover =
+        scene->FindChild("MainCamera")->GetComponent<tools::CameraTranslateRotate>();
+    EXPECT_EQ(scene->GetComponent<Battle>()->CameraMover(), mover.Get());
+}
+
+TEST_F(SampleBattleContent, EveryArmedCombSoundsUnderItsWeaponName) {
     for (const char* name : {"M60", "Turret", "LaserTower", "Sector"}) {
         const Ref<SceneObject> comb = Engine::Resources::Load<SceneObject>(std::string("Prefab/Battle/Comb/") + name);
         ASSERT_TRUE(comb) << name;
