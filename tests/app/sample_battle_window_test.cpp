@@ -36,7 +36,7 @@ constexpr std::pair<int, int> kLeaveButton{640, 452};
 constexpr std::pair<int, int> kBackButton{640, 476};
 
 // The battle runs faster than real time, so that the monsters reach the crystal within seconds.
-constexpr const char* kFrameSeconds = "0.05";
+constexpr const char* kFrameSeconds = "0.1";
 constexpr auto kLongestWait = std::chrono::seconds(120);
 
 /// What a run left alive, as the client logs it at the end.
