@@ -175,20 +175,30 @@ function Hud.Build(level, settings, bigSkillCost, handlers)
 end
 
 -- Refreshes the numbers: energy, the battle's clock, and each card's price and cool-down (`cooldowns[i]` is the
--- share of card i's cool-down still to run, 0 when ready).
+-- share of card i's cool-down still to run, 0 when ready). Only what changed is set, so that the screen is not built
+-- again every frame.
 function Hud.Refresh(energy, seconds, cooldowns)
     if not hud then return end
-    hud.top.energy.text = tostring(energy)
     local whole = math.floor(seconds)
+    if hud.shown and hud.shown.energy == energy and hud.shown.whole == whole and hud.shown.cooling == 0 then
+        local idle = true
+        for i = 1, #hud.cards do idle = idle and (cooldowns[i] or 0) <= 0 end
+        if idle then return end
+    end
+    hud.top.energy.text = tostring(energy)
     hud.top.clock.text = string.format("%d:%02d", math.floor(whole / 60), whole % 60)
+    local cooling = 0
     for i, card in ipairs(hud.cards) do
-        local ready = (cooldowns[i] or 0) <= 0
+        local left = cooldowns[i] or 0
+        local ready = left <= 0
         local affordable = energy >= card.setting.consumeEnergy
         card.back.color = (ready and affordable) and kCardColor or kCardDisabled
         card.cost.color = affordable and kEnergyColor or Ui.Color("#FF6A5A")
-        card.cooldown.sizeDelta = Engine.Vector2.New(kCardSize[1], kCardSize[2] * (cooldowns[i] or 0))
+        card.cooldown.sizeDelta = Engine.Vector2.New(kCardSize[1], kCardSize[2] * left)
+        if not ready then cooling = cooling + 1 end
     end
     hud.skill.image.color = energy >= hud.skill.cost and Ui.Color("#E8552F") or Ui.Color("#5A3A34")
+    hud.shown = { energy = energy, whole = whole, cooling = cooling }
 end
 
 function Hud.SetWave(text)
