@@ -24,7 +24,6 @@
 #include "engine/render/particle_system.h"
 #include "engine/scene/application.h"
 #include "engine/scene/scene_object.h"
-#include "engine/ui/ui_types.h"
 #include "lua/data_base_utils.h"
 #include "lua/lua_script_mgr.h"
 #include "ui/ui_content.h"
@@ -52,13 +51,6 @@ void OpenResourcesFolder() {
     const InnerPackage::FileLocation location =
         InnerPackage::TryGetFileEntry(InnerPackage::GetABReadRealPath(Engine::Resources::kPackageFile));
     Engine::Resources::Open(location.filePath, location.offset);
-}
-
-/// The types of the interface and of the lines and particles that the content names. (The renderers register
-/// themselves where they are linked; naming them here links them.)
-void RegisterPresentationTypes() {
-    Engine::RegisterUiTypes();
-    Engine::RegisterTypes<Engine::LineRenderer, Engine::ParticleSystem>();
 }
 
 /// The battle's types, its settings from the resources folder, the job workers, and the default world with every
@@ -105,7 +97,6 @@ void StartGame::RunStartUpSequence() {
     Tarn::Framework::TarnFramework::AddLauncher(std::make_unique<Tarn::Core::FileSystem::FileSystemLauncher>());
     Tarn::Framework::TarnFramework::Start();
     OpenResourcesFolder();
-    RegisterPresentationTypes();
     SetUpBattle();
     RegisterTemplateTypes();
     Tarn::Framework::Asset::AssetManager::Init();
