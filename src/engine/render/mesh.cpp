@@ -76,7 +76,9 @@ SubMesh Mesh::GetSubMesh(int index) const {
 }
 
 void Mesh::SetSubMeshCount(int count) {
-    if (count < 1) throw ArgumentError("A mesh has at least one sub-mesh, not {}", count);
+    if (count < 1 || count > kMostSubMeshes) {
+        throw ArgumentError("A mesh has from 1 to {} sub-meshes, not {}", kMostSubMeshes, count);
+    }
     while (SubMeshCount() > count) {
         SetTriangles({}, SubMeshCount() - 1);
         subMeshes_.pop_back();

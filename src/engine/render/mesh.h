@@ -48,7 +48,11 @@ public:
     /// Throws `IndexError`.
     SubMesh GetSubMesh(int index) const;
 
-    /// Adds empty sub-meshes or drops the last ones.
+    /// A sub-mesh is drawn with a material of its own; no renderer has more than this many.
+    static constexpr int kMostSubMeshes = 1024;
+
+    /// Adds empty sub-meshes or drops the last ones. Throws `ArgumentError` for a count below 1 or above
+    /// `kMostSubMeshes`.
     void SetSubMeshCount(int count);
 
     /// Three indices a triangle. Throws `ArgumentError` for an index that names no vertex or a count that is no

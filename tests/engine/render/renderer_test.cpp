@@ -289,6 +289,9 @@ TEST(MeshTest, RefusesIndicesThatNameNoVertexAndKeepsSubMeshRangesInLine) {
     EXPECT_THROW(mesh->SetVertices(std::vector<Vector3>(3, Vector3(0))), ArgumentError);
     EXPECT_THROW(mesh->SetColors(std::vector<Color>(3)), ArgumentError);
     EXPECT_THROW(mesh->GetSubMesh(2), IndexError);
+    EXPECT_THROW(mesh->SetSubMeshCount(0), ArgumentError);
+    EXPECT_THROW(mesh->SetSubMeshCount(0x7fffffff), ArgumentError) << "a script's number allocates nothing";
+    EXPECT_EQ(mesh->SubMeshCount(), 2);
 }
 
 } // namespace
