@@ -5,13 +5,17 @@
 #include "app/start_game.h"
 #include "engine/base/file.h"
 #include "engine/base/log.h"
+#include "engine/content/bundle.h"
+#include "engine/ecs/archetype.h"
 #include "engine/ecs/jobs.h"
+#include "engine/ecs/world.h"
 #include "engine/scene/frame_loop.h"
 
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 namespace Tarn::App {
@@ -55,6 +59,22 @@ void Start(const ClientOptions& options) {
     StartGame::CreateScene();
 }
 
+/// With TARN_LIVE_COUNTS set, logs what is alive when the frames end, so that a run can be checked for leaks. The
+/// entities left of destroyed ones, which keep only the state that a system has still to clear, are told apart.
+void LogLiveCounts() {
+    if (!std::getenv("TARN_LIVE_COUNTS")) return;
+    const Engine::World* world = Engine::World::Default();
+    int entities = 0;
+    int remnants = 0;
+    if (world) {
+        for (const std::unique_ptr<Engine::Archetype>& archetype : world->Archetypes()) {
+            (archetype->IsRemnant() ? remnants : entities) += archetype->Count();
+        }
+    }
+    Engine::Log::Info("Live at the end: {} objects, {} entities and {} remnants, {} bundles",
+                      Engine::Object::LiveCount(), entities, remnants, Engine::Bundle::Loaded().size());
+}
+
 /// Runs frames until the frames asked for are done or the game quits, and gives the exit status.
 int RunFrames(const ClientOptions& options, ClientDisplay& display) {
     const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kRealTimeFrame));
@@ -93,6 +113,7 @@ int RunClient(int argc, const char* const* argv) {
         return kStartFailed;
     }
     int status = RunFrames(options, *display);
+    LogLiveCounts();
     try {
         display->SaveScreenshot();
     } catch (const std::exception& error) {

@@ -78,7 +78,7 @@ void BindEngineRender(const Module& engine) {
         .Property(
             "color", [](const Material& material) { return material.GetColor(); },
             [](Material& material, Color color) { material.SetColor(color); })
-        .Property("renderQueue", &Material::RenderQueue)
+        .Property("renderQueue", &Material::RenderQueue, &Material::SetRenderQueue)
         .Method("SetFloat", &Material::SetFloat)
         .Method("GetFloat", &Material::GetFloat)
         .Method("SetColor", static_cast<void (Material::*)(std::string_view, Color)>(&Material::SetColor))

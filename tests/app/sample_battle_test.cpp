@@ -10,7 +10,9 @@
 #include "engine/content/resources.h"
 #include "engine/ecs/jobs.h"
 #include "engine/ecs/world.h"
+#include "engine/render/line_renderer.h"
 #include "engine/scene/template.h"
+#include "engine/ui/ui_types.h"
 #include "tools/pack/bundles/bundle_writer.h"
 
 #include "support/frames.h"
@@ -111,6 +113,9 @@ public:
         RegisterBattleModelTypes();
         RegisterBattleSceneTypes();
         components::RegisterAuthoringTypes();
+        // The combs' looks: their bodies, footprints and hit-point bars.
+        Engine::RegisterUiTypes();
+        Engine::RegisterTypes<Engine::LineRenderer>();
         Tarn::Pack::WriteResourcesFolder(Testing::SourcePath("sample/content/Resources"), folder_ / "resources");
         Engine::Resources::Open(folder_ / "resources");
         Setting::SetSource(
