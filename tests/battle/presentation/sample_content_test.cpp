@@ -8,7 +8,9 @@
 #include "battle/settings.h"
 #include "engine/base/names.h"
 #include "engine/content/resources.h"
+#include "engine/render/line_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/ui/ui_types.h"
 #include "support/log_capture.h"
 #include "support/paths.h"
 #include "support/temp_folder.h"
@@ -29,6 +31,9 @@ protected:
         RegisterBattleModelTypes();
         RegisterBattleSceneTypes();
         components::RegisterAuthoringTypes();
+        // The combs' looks: their bodies, footprints and hit-point bars.
+        Engine::RegisterUiTypes();
+        Engine::RegisterTypes<Engine::LineRenderer>();
         Tarn::Pack::WriteResourcesFolder(::Testing::SourcePath("sample/content/Resources"), folder / "resources");
         Engine::Resources::Open(folder / "resources");
         Setting::SetSource(
