@@ -2,6 +2,7 @@
 
 #include "battle/area_util.h"
 #include "battle/battle.h"
+#include "battle/map_base.h"
 #include "battle/presentation/effect_types.h"
 #include "battle/presentation/guide_and_warning_types.h"
 #include "battle/presentation/scene_props.h"
@@ -40,7 +41,7 @@ void WeaponDirectionComb::Describe(Engine::Description<WeaponDirectionComb> comb
 }
 
 void RegisterBattleSceneTypes() {
-    Engine::RegisterTypes<Battle, BattleTest, Comb, SoldierComb, LaserTowerComb, WeaponDirectionComb, HP>();
+    Engine::RegisterTypes<Battle, BattleTest, Comb, SoldierComb, LaserTowerComb, WeaponDirectionComb, HP, MapBase>();
     RegisterBattleCameraTypes();
     RegisterGuideAndWarningTypes();
     RegisterEffectTypes();
