@@ -8,6 +8,7 @@
 #include "battle/systems/system_groups.h"
 #include "battle_scene.h"
 #include "engine/ecs/world.h"
+#include "engine/input/vibration.h"
 #include "settings_fake.h"
 #include "support/frames.h"
 
@@ -103,6 +104,17 @@ TEST_F(Placing, TheBigSkillGoesToTheSkillInput) {
     EXPECT_EQ(Requests()[0].skillType, components::SkillType::kBigSkill);
     EXPECT_EQ(Requests()[0].direction, Vector3{});
     EXPECT_EQ(Requests()[0].damage, 55);
+}
+
+TEST(BattleOpUtil, VibratesTheMotorInPlaceOncePerCall) {
+    int pulses = 0;
+    Engine::Vibration::SetMotor([&pulses] { ++pulses; });
+    BattleOpUtil::Vibrate();
+    BattleOpUtil::Vibrate();
+    EXPECT_EQ(pulses, 2);
+    Engine::Vibration::SetMotor(nullptr);
+    BattleOpUtil::Vibrate();
+    EXPECT_EQ(pulses, 2) << "without a motor a pulse goes nowhere";
 }
 
 TEST(BattleOpUtil, LaysAFenceAcrossItsAreaOnTheHexagonThroughThePoint) {
