@@ -50,7 +50,8 @@ void RegisterBattleSceneTypes() {
 void Comb::OnStart() {
     hp = GetComponent<HP>();
     LookAt();
-    meshRenderer = Owner()->FindChild("pedestal/pedestal (2)");
+    const Engine::Ref<Engine::SceneObject> pedestal = Owner()->FindChild("pedestal/pedestal (2)");
+    meshRenderer = pedestal ? pedestal->GetComponent<Engine::SceneRenderer>() : nullptr;
     enhanceTrans = GetTransform()->Find("pedestal/energy");
 }
 
@@ -72,7 +73,9 @@ void Comb::LookAt() {
 
 void Comb::ChangeColor(Engine::Color color) {
     if (!meshRenderer) return;
-    if (ITintTarget* target = meshRenderer->GetComponent<ITintTarget>()) target->SetColor(kColorProperty, color);
+    Engine::PropertyBlock block;
+    block.SetColor(kColorProperty, color);
+    meshRenderer->SetPropertyBlock(block);
 }
 
 void Comb::ResetColor() {
