@@ -78,6 +78,7 @@ void Battle::Describe(Engine::Description<Battle> battle) {
         .Field("combRange", &Battle::combRange)
         .Field("crystalTower", &Battle::crystalTower)
         .Field("backgroundMusic", &Battle::backgroundMusic)
+        .Field("backgroundMusics", &Battle::backgroundMusics)
         .Field("soundEffectManager", &Battle::soundEffectManager)
         .Field("pimselCameraMove3D", &Battle::pimselCameraMove3D)
         .Field("mainCamera", &Battle::mainCamera)
@@ -346,10 +347,10 @@ void Battle::OnCombDestroy(Comb& comb) {
 }
 
 void Battle::PlayMusic(int index) {
-    IBackgroundMusic* music = BackgroundMusic();
-    if (!music) return;
-    if (index >= music->ClipCount()) Engine::ThrowIndexError(index, static_cast<std::size_t>(music->ClipCount()));
-    music->PlayClip(index);
+    if (!backgroundMusic) return;
+    // Throws `IndexError` when there are not enough clips, after the steps before it.
+    backgroundMusic->SetClip(backgroundMusics[index]);
+    backgroundMusic->Play();
 }
 
 Engine::Ref<Comb> Battle::GetComb(Engine::Vector2Int cell) const {

@@ -5,6 +5,7 @@
 #include "battle/level_info.h"
 #include "battle/model_access.h"
 #include "battle/presentation_seams.h"
+#include "engine/audio/audio_source.h"
 #include "engine/base/delegate.h"
 #include "engine/render/camera.h"
 #include "engine/scene/routine.h"
@@ -153,7 +154,6 @@ public:
     IMonsterWarnings* MonsterWarnings() const { return dynamic_cast<IMonsterWarnings*>(monsterPreview.Get()); }
     ICombSounds* CombSounds() const { return dynamic_cast<ICombSounds*>(soundEffectManager.Get()); }
     ICameraMover* CameraMover() const { return dynamic_cast<ICameraMover*>(cameraTR.Get()); }
-    IBackgroundMusic* BackgroundMusic() const { return dynamic_cast<IBackgroundMusic*>(backgroundMusic.Get()); }
 
     /// Set in the battle scene. The fields of the presentation's kinds hold components that implement the interfaces
     /// above.
@@ -163,7 +163,9 @@ public:
     Engine::Ref<Engine::SceneObject> combRange;
     /// The crystal tower shown outside battles.
     Engine::Ref<Engine::SceneObject> crystalTower;
-    Engine::Ref<Engine::SceneComponent> backgroundMusic;
+    Engine::Ref<Engine::AudioSource> backgroundMusic;
+    /// Entry 0 plays outside battles, entry 1 in a battle.
+    Engine::List<Engine::Ref<Engine::AudioClip>> backgroundMusics = Engine::List<Engine::Ref<Engine::AudioClip>>::New();
     Engine::Ref<Engine::SceneComponent> soundEffectManager;
     Engine::Ref<Engine::SceneComponent> pimselCameraMove3D;
     Engine::Ref<Engine::Camera> mainCamera;

@@ -7,6 +7,7 @@
 #include "battle/required_component.h"
 #include "engine/ecs/conversion.h"
 #include "engine/ecs/world.h"
+#include "engine/input/vibration.h"
 
 namespace pell::ruk::utils {
 namespace {
@@ -26,7 +27,9 @@ void BattleOpUtil::ResumeGame() {
 
 void BattleOpUtil::SetCameraGestureEnabled(bool /*enabled*/) {}
 
-void BattleOpUtil::Vibrate() {}
+void BattleOpUtil::Vibrate() {
+    Engine::Vibration::Vibrate();
+}
 
 void BattleOpUtil::ConvertToEntity(const Engine::Ref<Engine::SceneObject>& go) {
     (*go).GetOrAddComponent<Engine::ConversionMarker>();

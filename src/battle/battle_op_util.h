@@ -23,7 +23,7 @@ public:
     /// Does nothing.
     static void SetCameraGestureEnabled(bool enabled);
 
-    /// The device has no vibration here; the call is accepted and does nothing.
+    /// One pulse of the device's vibration.
     static void Vibrate();
 
     static Engine::List<Engine::Ref<Comb>> CreateCombList() { return Engine::List<Engine::Ref<Comb>>::New(); }

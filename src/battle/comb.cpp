@@ -2,6 +2,7 @@
 
 #include "battle/area_util.h"
 #include "battle/battle.h"
+#include "battle/map_base.h"
 #include "battle/presentation/effect_types.h"
 #include "battle/presentation/guide_and_warning_types.h"
 #include "battle/presentation/scene_props.h"
@@ -40,7 +41,7 @@ void WeaponDirectionComb::Describe(Engine::Description<WeaponDirectionComb> comb
 }
 
 void RegisterBattleSceneTypes() {
-    Engine::RegisterTypes<Battle, BattleTest, Comb, SoldierComb, LaserTowerComb, WeaponDirectionComb, HP>();
+    Engine::RegisterTypes<Battle, BattleTest, Comb, SoldierComb, LaserTowerComb, WeaponDirectionComb, HP, MapBase>();
     RegisterBattleCameraTypes();
     RegisterGuideAndWarningTypes();
     RegisterEffectTypes();
@@ -49,7 +50,8 @@ void RegisterBattleSceneTypes() {
 void Comb::OnStart() {
     hp = GetComponent<HP>();
     LookAt();
-    meshRenderer = Owner()->FindChild("pedestal/pedestal (2)");
+    const Engine::Ref<Engine::SceneObject> pedestal = Owner()->FindChild("pedestal/pedestal (2)");
+    meshRenderer = pedestal ? pedestal->GetComponent<Engine::SceneRenderer>() : nullptr;
     enhanceTrans = GetTransform()->Find("pedestal/energy");
 }
 
@@ -71,7 +73,9 @@ void Comb::LookAt() {
 
 void Comb::ChangeColor(Engine::Color color) {
     if (!meshRenderer) return;
-    if (ITintTarget* target = meshRenderer->GetComponent<ITintTarget>()) target->SetColor(kColorProperty, color);
+    Engine::PropertyBlock block;
+    block.SetColor(kColorProperty, color);
+    meshRenderer->SetPropertyBlock(block);
 }
 
 void Comb::ResetColor() {

@@ -3,6 +3,7 @@
 #include "battle/battle_types.h"
 #include "battle/hp.h"
 #include "engine/ecs/entity.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/scene_object.h"
 
 #include <array>
@@ -57,8 +58,8 @@ public:
     bool isEnhanced = false;
     /// Seconds: the clock of its energy and spawn cycles.
     float time = 0;
-    /// "pedestal/pedestal (2)", whose component takes the tint; nothing when the template has none.
-    Engine::Ref<Engine::SceneObject> meshRenderer;
+    /// The renderer of "pedestal/pedestal (2)", which takes the tint; nothing when the template has none.
+    Engine::Ref<Engine::SceneRenderer> meshRenderer;
     /// "pedestal/energy", the enhancement marker.
     Engine::Ref<Engine::Transform> enhanceTrans;
     Engine::Ref<ruk::HP> hp;

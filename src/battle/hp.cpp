@@ -1,6 +1,7 @@
 #include "battle/hp.h"
 
 #include "battle/battle.h"
+#include "engine/ui/canvas.h"
 
 namespace pell::ruk {
 
@@ -14,17 +15,24 @@ void HP::OnStart() {
 
 void HP::FindParts() {
     hpCanvasTrans = GetTransform()->Find("HP");
-    hpSlider = Owner()->FindChild("HP/Progress Bar");
+    if (hpCanvasTrans) {
+        if (const Engine::Ref<Engine::Canvas> canvas = hpCanvasTrans->Owner()->GetComponent<Engine::Canvas>()) {
+            canvas->SetWorldCamera(Battle::EngineMainCamera());
+        }
+    }
+    const Engine::Ref<Engine::SceneObject> bar = Owner()->FindChild("HP/Progress Bar");
+    hpSlider = bar ? bar->GetComponent<Engine::Slider>() : nullptr;
+    const Engine::Ref<Engine::SceneObject> fill = bar ? bar->FindChild("Fill Area/Fill") : nullptr;
+    hpFillImage = fill ? fill->GetComponent<Engine::UiImage>() : nullptr;
 }
 
 void HP::SetHp(float value) {
     hp_ = value;
     if (!hpSlider) FindParts();
-    IHpWidgets* widgets = Widgets();
-    if (!widgets) return;
-    widgets->SetSliderValue(value / totalHp);
+    if (!hpSlider) return;
+    hpSlider->SetValue(value / totalHp);
     constexpr float kLowShare = 0.5F;
-    if (widgets->SliderValue() < kLowShare) widgets->SetFillColor(kLowColor);
+    if (hpSlider->Value() < kLowShare && hpFillImage) hpFillImage->SetColor(kLowColor);
 }
 
 void HP::OnUpdate() {

@@ -1,12 +1,14 @@
 #pragma once
 
-#include "battle/presentation_seams.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/image.h"
+#include "engine/ui/slider.h"
 
 namespace pell::ruk {
 
 /// The hit-point bar above a comb: a world-space canvas "HP" that always faces along the camera's view, with the
-/// slider "HP/Progress Bar" whose fill turns red, and stays red, once it is below half. Main thread only.
+/// slider "HP/Progress Bar" whose fill turns red, and stays red, once it is below half. A template without the bar
+/// keeps its hit points all the same. Main thread only.
 class HP : public Engine::SceneComponent {
 public:
     static void Describe(Engine::Description<HP> hp);
@@ -18,8 +20,10 @@ public:
     /// Moves the slider to `value` / `totalHp`.
     void SetHp(float value);
 
-    /// "HP/Progress Bar", whose component gives the slider and its fill.
-    Engine::Ref<Engine::SceneObject> hpSlider;
+    /// The slider of "HP/Progress Bar" and the image of its "Fill Area/Fill", found when it starts.
+    Engine::Ref<Engine::Slider> hpSlider;
+    Engine::Ref<Engine::UiImage> hpFillImage;
+    /// "HP", the bar's world-space canvas.
     Engine::Ref<Engine::Transform> hpCanvasTrans;
     /// Turns the bar to face the other way.
     bool reverFace = false;
@@ -31,8 +35,6 @@ protected:
 
 private:
     void FindParts();
-    IHpWidgets* Widgets() const { return hpSlider ? hpSlider->GetComponent<IHpWidgets>() : nullptr; }
-
     float hp_ = 0;
 };
 

@@ -8,6 +8,11 @@
 #include "battle/systems/system_groups.h"
 #include "battle_scene.h"
 #include "engine/ecs/world.h"
+#include "engine/input/vibration.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/slider.h"
 #include "settings_fake.h"
 #include "support/frames.h"
 
@@ -105,6 +110,17 @@ TEST_F(Placing, TheBigSkillGoesToTheSkillInput) {
     EXPECT_EQ(Requests()[0].damage, 55);
 }
 
+TEST(BattleOpUtil, VibratesTheMotorInPlaceOncePerCall) {
+    int pulses = 0;
+    Engine::Vibration::SetMotor([&pulses] { ++pulses; });
+    BattleOpUtil::Vibrate();
+    BattleOpUtil::Vibrate();
+    EXPECT_EQ(pulses, 2);
+    Engine::Vibration::SetMotor(nullptr);
+    BattleOpUtil::Vibrate();
+    EXPECT_EQ(pulses, 2) << "without a motor a pulse goes nowhere";
+}
+
 TEST(BattleOpUtil, LaysAFenceAcrossItsAreaOnTheHexagonThroughThePoint) {
     const AreaUtil::Area& area = AreaUtil::GetArea(2);
     const Vector3 outer = (area.v1 + area.v2) / 2.0F;
@@ -172,45 +188,39 @@ TEST(BattleOpUtil, FindsTheGroundUnderAScreenPointOrNothingAboveTheHorizon) {
     EXPECT_EQ(BattleOpUtil::ScreenPos2BattleWorldPos({size.x / 2.0F, size.y / 2.0F}), Vector3{});
 }
 
-/// The slider and fill of a hit-point bar, as the UI would draw them.
-class FakeBar : public Engine::SceneComponent, public IHpWidgets {
-public:
-    void SetSliderValue(float value) override { slider = value; }
-    float SliderValue() const override { return slider; }
-    void SetFillColor(Engine::Color color) override { fill = color; }
-
-    float slider = 1;
-    Engine::Color fill{0, 1, 0, 1};
-};
-
-class FakePedestal : public Engine::SceneComponent, public ITintTarget {
-public:
-    void SetColor(std::string_view property, Engine::Color color) override {
-        EXPECT_EQ(property, "_Terrain_Color");
-        tint = color;
-    }
-    Engine::Color tint{};
-};
-
 TEST(Comb, ItsBarTurnsRedBelowHalfAndStaysRed) {
     const auto object = Engine::SceneObject::New("Comb");
-    const auto bar = Engine::SceneObject::New("Progress Bar");
     const auto canvas = Engine::SceneObject::New("HP");
+    const auto bar = Engine::SceneObject::New("Progress Bar");
+    const auto area = Engine::SceneObject::New("Fill Area");
+    const auto fill = Engine::SceneObject::New("Fill");
     canvas->GetTransform()->SetParent(object->GetTransform());
     bar->GetTransform()->SetParent(canvas->GetTransform());
-    const auto widgets = bar->AddComponent<FakeBar>();
-    const auto hp = object->AddComponent<HP>();
+    area->GetTransform()->SetParent(bar->GetTransform());
+    fill->GetTransform()->SetParent(area->GetTransform());
+    const auto worldCanvas = canvas->AddComponent<Engine::Canvas>();
+    const auto slider = bar->AddComponent<Engine::Slider>();
+    const auto image = fill->AddComponent<Engine::UiImage>();
+    image->SetColor({0, 1, 0, 1});
+    const auto camera = Engine::SceneObject::New("Camera");
+    const auto view = camera->AddComponent<Engine::Camera>();
+    object->AddComponent<HP>();
     const auto comb = object->AddComponent<Comb>();
     ::Testing::StepFrames();
+    EXPECT_EQ(worldCanvas->WorldCamera(), view) << "the bar's canvas is seen by the main camera";
+
     comb->SetTotalHp(100);
     comb->SetHp(60);
-    EXPECT_FLOAT_EQ(widgets->slider, 0.6F);
-    EXPECT_EQ(widgets->fill, (Engine::Color{0, 1, 0, 1}));
+    EXPECT_FLOAT_EQ(slider->Value(), 0.6F);
+    EXPECT_EQ(image->GetColor(), (Engine::Color{0, 1, 0, 1}));
     comb->SetHp(40);
-    EXPECT_EQ(widgets->fill, HP::kLowColor);
+    EXPECT_EQ(image->GetColor(), HP::kLowColor);
     comb->SetHp(90);
-    EXPECT_EQ(widgets->fill, HP::kLowColor);
+    EXPECT_FLOAT_EQ(slider->Value(), 0.9F);
+    EXPECT_EQ(image->GetColor(), HP::kLowColor);
     EXPECT_EQ(comb->Hp(), 90);
+    Engine::DestroyImmediate(object);
+    Engine::DestroyImmediate(camera);
 }
 
 TEST(Comb, ColoursItsPedestalByArmy) {
@@ -219,17 +229,22 @@ TEST(Comb, ColoursItsPedestalByArmy) {
     const auto renderer = Engine::SceneObject::New("pedestal (2)");
     pedestal->GetTransform()->SetParent(object->GetTransform());
     renderer->GetTransform()->SetParent(pedestal->GetTransform());
-    const auto tint = renderer->AddComponent<FakePedestal>();
+    const auto mesh = renderer->AddComponent<Engine::MeshRenderer>();
     const auto comb = object->AddComponent<Comb>();
     ::Testing::StepFrames();
+    const auto tint = [&mesh] { return mesh->GetPropertyBlock().GetColor("_Terrain_Color"); };
     comb->soldierArrayId = 2;
     comb->ResetColor();
-    EXPECT_EQ(tint->tint, (Engine::Color{0, 0, 0, 1}));
+    EXPECT_EQ(tint(), (Engine::Color{0, 0, 0, 1}));
     comb->soldierArrayId = 3;
     comb->ResetColor();
-    EXPECT_EQ(tint->tint, (Engine::Color{48 / 255.0F, 48 / 255.0F, 48 / 255.0F, 1}));
+    EXPECT_EQ(tint(), (Engine::Color{48 / 255.0F, 48 / 255.0F, 48 / 255.0F, 1}));
+    comb->soldierArrayId = 0;
+    comb->ResetColor();
+    EXPECT_EQ(tint(), (Engine::Color{48 / 255.0F, 48 / 255.0F, 48 / 255.0F, 1})) << "army 0 has no colour";
     comb->soldierArrayId = 7;
     EXPECT_THROW(comb->ResetColor(), Engine::IndexError);
+    Engine::DestroyImmediate(object);
 }
 
 } // namespace

@@ -5,9 +5,11 @@
 #include "battle/systems/system_groups.h"
 #include "battle/wave_util.h"
 #include "battle_scene.h"
+#include "engine/audio/audio_source.h"
 #include "engine/ecs/conversion.h"
 #include "engine/ecs/world.h"
 #include "support/frames.h"
+#include "support/log_capture.h"
 
 #include <gmock/gmock.h>
 
@@ -72,6 +74,36 @@ TEST(Battle, StartsALevelFromItsTemplateAndLeavesItOnQuit) {
     EXPECT_TRUE(battle.QuitDirty());
     EXPECT_THROW(battle.Energy(), Engine::NullReferenceError);
     EXPECT_THROW(battle.ChangeEnergy(1), Engine::NullReferenceError);
+}
+
+Engine::Ref<Engine::AudioClip> Music(std::string name) {
+    return Engine::AudioClip::Create(std::move(name), std::vector<float>(8000), 1, 8000);
+}
+
+TEST(Battle, PlaysTheBattleMusicInABattleAndTheOtherOutside) {
+    const BattleScene scene;
+    Battle& battle = *scene.battle;
+    battle.backgroundMusic = battle.Owner()->AddComponent<Engine::AudioSource>();
+    battle.backgroundMusics.Add(Music("menu"));
+    battle.backgroundMusics.Add(Music("battle"));
+    Record record;
+    Start(battle, record);
+    EXPECT_EQ(battle.backgroundMusic->Clip(), battle.backgroundMusics[1]);
+    EXPECT_TRUE(battle.backgroundMusic->IsPlaying());
+    battle.QuitBattle();
+    EXPECT_EQ(battle.backgroundMusic->Clip(), battle.backgroundMusics[0]);
+    EXPECT_TRUE(battle.backgroundMusic->IsPlaying());
+
+    // With one clip there is no battle music: the start stops there with an error, having done the steps before it.
+    battle.backgroundMusics.RemoveAt(1);
+    EXPECT_TRUE(battle.QuitDirty()) << "as the quit system would, so that the next start loads at once";
+    const ::Testing::LogCapture log;
+    Start(battle, record);
+    EXPECT_EQ(log.Errors().size(), 1U);
+    EXPECT_FALSE(battle.Pause());
+    EXPECT_EQ(battle.backgroundMusic->Clip(), battle.backgroundMusics[0]);
+    EXPECT_TRUE(battle.LevelInfo());
+    battle.QuitBattle();
 }
 
 TEST(Battle, SeedsTheRandomSourceFromTheLevelOrFromTheTime) {

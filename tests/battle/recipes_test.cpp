@@ -65,7 +65,7 @@ protected:
     Engine::World world;
 };
 
-TEST_F(Recipes, APlayerSoldierIsStrongerByThePowerRatioAndAMonsterIsNot) {
+TEST_F(Recipes, OnlyTheFirstTeamIsStrongerByThePowerRatio) {
     const Entity player = ConvertSoldier(SoldierType::kShortInfantry, 0, {3, 0, 4}, {1, 0, 1});
     const Entity monster = ConvertSoldier(SoldierType::kShortInfantry, 1, {3, 0, 4}, {1, 0, 1});
     const Entity other = ConvertSoldier(SoldierType::kShortInfantry, 2, {3, 0, 4}, {1, 0, 1});
@@ -74,7 +74,8 @@ TEST_F(Recipes, APlayerSoldierIsStrongerByThePowerRatioAndAMonsterIsNot) {
     EXPECT_EQ(world.GetComponent<Weapon>(player).damage, 4);
     EXPECT_EQ(world.GetComponent<HitPoint>(monster).value, 100);
     EXPECT_EQ(world.GetComponent<Weapon>(monster).damage, 3);
-    EXPECT_EQ(world.GetComponent<HitPoint>(other).value, 150);
+    EXPECT_EQ(world.GetComponent<HitPoint>(other).value, 100) << "a third side is a player without the ratio";
+    EXPECT_EQ(world.GetComponent<Weapon>(other).damage, 3);
 
     EXPECT_TRUE(world.HasComponent<Player>(player));
     EXPECT_TRUE(world.HasComponent<Player>(other));

@@ -92,7 +92,8 @@ void SoldierCompomentAuthoring::Convert(Engine::Entity entity, Engine::Conversio
     const Engine::Vector3 position = GetTransform()->Position();
 
     world.AddComponent(entity, Team{team});
-    const float ratio = isMonster ? 1.0F : global.playerMosterSoldierPowerRatio;
+    // Only the player's own side is made stronger; a soldier of any other team that is no monster fights as it is.
+    const float ratio = team == static_cast<int>(TeamType::kPlayer) ? global.playerMosterSoldierPowerRatio : 1.0F;
     if (isMonster) {
         world.AddComponent<Monster>(entity);
         world.AddComponent(entity, Violent{0});

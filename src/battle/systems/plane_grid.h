@@ -53,7 +53,8 @@ template <class Visit, class Limit>
 void PlaneGrid::Search(Engine::Vector2 point, Visit&& visit, Limit&& limit) const {
     if (width_ == 0 || !std::isfinite(point.x) || !std::isfinite(point.y)) {
         // Without a place in the grid, every slot is a candidate.
-        for (int i = 0; i < (width_ == 0 ? 0 : cellStart_[width_ * height_]); ++i) visit(slots_[i]);
+        for (int i = 0; i < (width_ == 0 ? 0 : cellStart_[static_cast<std::ptrdiff_t>(width_) * height_]); ++i)
+            visit(slots_[i]);
         return;
     }
     const int cellX = std::clamp(CellX(point.x), -kMaxCellsPerSide * 4, kMaxCellsPerSide * 4);

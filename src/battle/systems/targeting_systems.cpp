@@ -19,6 +19,11 @@ namespace {
 
 constexpr int kFenceCorners = 4;
 
+/// The element of corner `corner` of fence `fence` in the fences' corner array; the corner after the last is the first.
+std::size_t CornerIndex(int fence, int corner) {
+    return static_cast<std::size_t>(fence) * kFenceCorners + static_cast<std::size_t>(corner % kFenceCorners);
+}
+
 Engine::Vector2 Ground(Engine::Vector3 point) {
     return {point.x, point.z};
 }
@@ -35,9 +40,8 @@ FenceEdge NearestFenceEdge(std::span<const Engine::Vector4> corners, Engine::Vec
     const int fences = static_cast<int>(corners.size()) / kFenceCorners;
     for (int fence = 0; fence < fences; ++fence) {
         for (int corner = 0; corner < kFenceCorners; ++corner) {
-            const Engine::Vector4 from = corners[static_cast<std::size_t>(fence * kFenceCorners + corner)];
-            const Engine::Vector4 to =
-                corners[static_cast<std::size_t>(fence * kFenceCorners + (corner + 1) % kFenceCorners)];
+            const Engine::Vector4 from = corners[CornerIndex(fence, corner)];
+            const Engine::Vector4 to = corners[CornerIndex(fence, corner + 1)];
             const float distanceSq = utils::MathUtil::DistSqPointLineSegment({from.z, from.w}, {to.z, to.w}, point);
             if (distanceSq < nearest.distanceSq) nearest = {fence, corner, distanceSq};
         }
@@ -181,9 +185,8 @@ void HateSystem::Seek(SoldierArray army, SoldierArray enemy, bool withFences, bo
             if (corners.empty()) return;
             const FenceEdge edge = NearestFenceEdge(corners, Ground(point));
             if (!(edge.distanceSq < nearest.distanceSq) || obes[edge.fence].IsNull()) return;
-            const Engine::Vector4 from = corners[static_cast<std::size_t>(edge.fence * kFenceCorners + edge.corner)];
-            const Engine::Vector4 to =
-                corners[static_cast<std::size_t>(edge.fence * kFenceCorners + (edge.corner + 1) % kFenceCorners)];
+            const Engine::Vector4 from = corners[CornerIndex(edge.fence, edge.corner)];
+            const Engine::Vector4 to = corners[CornerIndex(edge.fence, edge.corner + 1)];
             hate.enemy = obes[edge.fence];
             target.value = utils::MathUtil::GetNearestPositionLineSegment(point, {from.z, 0, from.w}, {to.z, 0, to.w});
         });

@@ -5,6 +5,7 @@
 #include "engine/desktop/gl_device.h"
 #include "engine/desktop/sdl_events.h"
 #include "engine/input/input.h"
+#include "engine/input/vibration.h"
 #include "engine/render/graphics.h"
 
 #include <SDL.h>
@@ -95,6 +96,8 @@ std::unique_ptr<Desktop> Desktop::Open(const Options& options) {
     Graphics::SetDevice(desktop->window_->device);
     Desktop* pump = desktop.get();
     Input::SetPoller([pump] { pump->PumpEvents(); });
+    // A desktop has no motor; a brief flash of the window is its nearest way to nudge the player.
+    Vibration::SetMotor([handle] { SDL_FlashWindow(handle, SDL_FLASH_BRIEFLY); });
     open = true;
     return desktop;
 }
@@ -103,6 +106,7 @@ Desktop::Desktop(std::unique_ptr<Window> window) : window_(std::move(window)) {}
 
 Desktop::~Desktop() {
     Input::SetPoller(nullptr);
+    Vibration::SetMotor(nullptr);
     Graphics::SetDevice(nullptr);
     window_.reset();
     open = false;

@@ -70,7 +70,7 @@ void SceneRenderer::Draw() const {
     for (std::size_t i = 0; i < materials.size(); ++i) {
         if (!materials[i]) continue;
         const int subMesh = std::min(static_cast<int>(i), mesh->SubMeshCount() - 1);
-        Graphics::Draw(mesh, matrix, materials[i], settings, subMesh);
+        Graphics::Draw(mesh, matrix, materials[i], settings, subMesh, properties_.IsEmpty() ? nullptr : &properties_);
     }
 }
 

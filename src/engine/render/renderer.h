@@ -33,6 +33,10 @@ public:
     /// Takes these as its own materials.
     void SetMaterials(std::vector<Ref<Material>> materials);
 
+    /// Values laid over its materials' in each of its draws, so that objects that share a material can differ.
+    const PropertyBlock& GetPropertyBlock() const { return properties_; }
+    void SetPropertyBlock(const PropertyBlock& block) { properties_ = block; }
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
@@ -46,6 +50,7 @@ private:
     std::vector<Ref<Material>> shared_;
     std::vector<Ref<Material>> own_;
     bool ownMade_ = false;
+    PropertyBlock properties_;
 };
 
 /// The renderer of a plain mesh. An object that becomes an entity takes its look along as a `RenderMesh` of its first

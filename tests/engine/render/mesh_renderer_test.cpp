@@ -8,6 +8,8 @@
 
 #include <gmock/gmock.h>
 
+#include <optional>
+
 namespace Engine {
 namespace {
 
@@ -56,6 +58,35 @@ TEST_F(MeshRendererTest, DrawsEachSubMeshWithItsMaterialAndFurtherMaterialsOverT
     renderer->SetEnabled(false);
     ::Testing::StepFrames();
     EXPECT_TRUE(Drawn().empty());
+}
+
+/// Sees the tint that reaches the device with each draw.
+class TintPeekingDevice : public RecordingDevice {
+public:
+    void Draw(const DrawCommand& command) override {
+        RecordingDevice::Draw(command);
+        const PropertyValue* tint = command.properties ? command.properties->Find("_Tint") : nullptr;
+        seen.push_back(tint ? std::optional(std::get<Vector4>(*tint)) : std::nullopt);
+    }
+    std::vector<std::optional<Vector4>> seen;
+};
+
+TEST_F(MeshRendererTest, ItsPropertyBlockGoesWithEachOfItsDrawsAndLeavesTheMaterialAlone) {
+    auto peeking = std::make_shared<TintPeekingDevice>();
+    Graphics::SetDevice(peeking);
+    const Ref<Material> stone = Named("Stone");
+    renderer->SetSharedMaterials({stone, Named("Moss")});
+    PropertyBlock block;
+    block.SetColor("_Tint", {1, 0, 0, 1});
+    renderer->SetPropertyBlock(block);
+    ::Testing::StepFrames();
+    EXPECT_THAT(peeking->seen, ElementsAre(Vector4(1, 0, 0, 1), Vector4(1, 0, 0, 1)));
+    EXPECT_FALSE(stone->Properties().Has("_Tint"));
+
+    peeking->seen.clear();
+    renderer->SetPropertyBlock(PropertyBlock{});
+    ::Testing::StepFrames();
+    EXPECT_THAT(peeking->seen, ElementsAre(std::nullopt, std::nullopt));
 }
 
 TEST_F(MeshRendererTest, ItsOwnMaterialsAreCopiesMadeOnceThatItDrawsWithFromThenOn) {
