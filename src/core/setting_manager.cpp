@@ -5,9 +5,9 @@
 #include "core/tarn_setting.h"
 #include "core/vfile_setting.h"
 
-#include <map>
 #include <set>
 #include <typeindex>
+#include <unordered_map>
 #include <utility>
 
 namespace Tarn {
@@ -28,7 +28,9 @@ std::optional<Engine::Bytes> ReadThroughFileSystem(std::string_view virtualPath)
 
 struct Registry {
     bool started = false;
-    std::map<std::type_index, Entry> entries;
+    // Hashed, not ordered: on 32-bit ARM the order of type_info::before is not consistent between a type of an
+    // anonymous namespace and a named one, so an ordered map loses entries there. Nothing walks this table.
+    std::unordered_map<std::type_index, Entry> entries;
     std::vector<ISetting*> dirty;
     std::set<const ISetting*> dirtySet;
     SettingFileReader read = &ReadThroughFileSystem;
