@@ -24,8 +24,10 @@ tarn_dependency(sqlite sqlite3)
 tarn_dependency(stb stb)
 tarn_dependency(freetype freetype2)
 
-tarn_dependency(sdl sdl2)
-tarn_dependency(gles glesv2)
-tarn_dependency(openal openal)
+if(TARN_DESKTOP)
+    tarn_dependency(sdl sdl2)
+    tarn_dependency(gles glesv2)
+    tarn_dependency(openal openal)
+endif()
 
 find_program(FLATC flatc REQUIRED)

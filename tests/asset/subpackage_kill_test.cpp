@@ -7,6 +7,7 @@
 #include "engine/scene/application.h"
 #include "subpackage_fixture.h"
 #include "support/frames.h"
+#include "support/paths.h"
 
 #include <gmock/gmock.h>
 
@@ -44,11 +45,13 @@ pid_t SpawnClient(double speedLimit = kChildSpeedLimit) {
     std::vector<char*> envp;
     for (std::string& entry : environment) envp.push_back(entry.data());
     envp.push_back(nullptr);
-    std::string program = fs::read_symlink("/proc/self/exe").string();
-    std::string filter = "--gtest_filter=SubpackageKill.ClientRun";
-    char* argv[] = {program.data(), filter.data(), nullptr};
+    std::vector<std::string> words = Testing::ProgramCommand(fs::read_symlink("/proc/self/exe").string());
+    words.emplace_back("--gtest_filter=SubpackageKill.ClientRun");
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return -1;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
     return pid;
 }
 

@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 
 namespace Testing {
 namespace {
@@ -162,7 +164,21 @@ int OpenDescriptors() {
 }
 
 int RunningThreads() {
-    return CountEntries("/proc/self/task");
+    // A joined thread leaves the list a little after its join returns, later still under an emulator; so the count
+    // is the one that holds for 100 ms, within 5 s. A thread that leaks stays in it.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + std::chrono::seconds(5);
+    int count = CountEntries("/proc/self/task");
+    Clock::time_point since = Clock::now();
+    while (Clock::now() < end && Clock::now() - since < std::chrono::milliseconds(100)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const int now = CountEntries("/proc/self/task");
+        if (now != count) {
+            count = now;
+            since = Clock::now();
+        }
+    }
+    return count;
 }
 
 } // namespace Testing

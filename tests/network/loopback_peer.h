@@ -64,6 +64,7 @@ std::string Frame(std::string_view body);
 std::string LengthPrefix(std::int32_t length);
 
 int OpenDescriptors();
+/// The threads of this process, once their count has settled.
 int RunningThreads();
 
 } // namespace Testing

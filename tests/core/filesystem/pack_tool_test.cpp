@@ -139,7 +139,7 @@ int ExitCodeOf(const std::string& command) {
 }
 
 TEST_F(PackToolTest, TheCommandPacksAFolderAndFailsClearlyOtherwise) {
-    const std::string tool = Testing::BuildPath("tarn-pack");
+    const std::string tool = Testing::ProgramCommandLine(Testing::BuildPath("tarn-pack"));
     EXPECT_EQ(ExitCodeOf(tool + " '" + content_.Path() + "' '" + package_ + "'"), 0);
     Engine::Application::Current().packagePath = package_;
     InnerPackage::Init();

@@ -105,7 +105,7 @@ TEST(BundleFormat, EveryCutOrFlippedByteIsCaughtOrStaysInBounds) {
 
 TEST(BundleFormat, AnOffsetOutsideTheFileIsAnError) {
     const Bytes good = EncodeBundle(Sample());
-    for (const std::int64_t offset : {std::int64_t{-1}, std::ssize(good), std::int64_t{1} << 40}) {
+    for (const std::int64_t offset : {std::int64_t{-1}, std::int64_t{std::ssize(good)}, std::int64_t{1} << 40}) {
         EXPECT_THROW(ReadBundleTable(Source(good), offset), FormatError) << offset;
     }
 }
