@@ -263,9 +263,17 @@ void EmojiText::BuildHrefBoxes(const VertexHelper& mesh) {
     for (HrefInfo& link : m_HrefInfos) {
         link.boxes.clear();
         if (link.startIndex >= emitted) continue;
-        Vector2 min(mesh.GetVertex(link.startIndex).position);
+        // The fixed move of a link behind an emoji can put its start in front of the first vertex, when the link
+        // began inside the emoji's tag: what lay there is drawn as the emoji. It starts at the first vertex then, and
+        // has no box when it ended there too.
+        int first = link.startIndex;
+        if (first < 0) {
+            if (link.endIndex < 0) continue;
+            first = 0;
+        }
+        Vector2 min(mesh.GetVertex(first).position);
         Vector2 max = min;
-        for (int index = link.startIndex; index < link.endIndex && index < emitted; ++index) {
+        for (int index = first; index < link.endIndex && index < emitted; ++index) {
             const Vector2 p(mesh.GetVertex(index).position);
             if (p.x < min.x) {
                 link.boxes.push_back({min.x, min.y, max.x - min.x, max.y - min.y});

@@ -160,5 +160,23 @@ TEST_F(EmojiTexts, ClearingTheTextClearsItsLinks) {
     EXPECT_TRUE(text->HrefInfos().empty());
 }
 
+// A link that starts inside an emoji's tag is moved in front of the first vertex by the emoji before it: it starts at
+// the emoji then, and has no box when it ended inside the tag too.
+TEST_F(EmojiTexts, ALinkThatStartsInsideAnEmojisTagBuildsWithoutAnError) {
+    Start();
+    struct Case {
+        const char* text;
+        std::size_t boxes;
+    };
+    for (const Case& c : {Case{"[<a href=x>b</a>]", 0}, Case{"[<a href=x>b]c</a>", 1}}) {
+        const ::Testing::LogCapture log;
+        const Ref<ProbeText> text = Make(c.text);
+        ASSERT_NO_THROW(Build(*text)) << c.text;
+        ASSERT_EQ(text->HrefInfos().size(), 1U);
+        EXPECT_EQ(text->HrefInfos()[0].boxes.size(), c.boxes) << c.text;
+        EXPECT_THAT(log.Errors(), testing::IsEmpty()) << c.text;
+    }
+}
+
 } // namespace
 } // namespace Tarn::Framework::UI
