@@ -4,6 +4,8 @@
 #include "luabind/conversions.h"
 #include "luabind/modules.h"
 
+#include <cstdint>
+
 // `Tarn.Core.FileSystem`: the outer package and the virtual file system.
 
 namespace Tarn::LuaBind {
@@ -39,7 +41,8 @@ template <class E>
 E EnumFromNumber(const Engine::Value& value, std::string_view name, int first, int count) {
     if (std::holds_alternative<std::monostate>(value)) throw Engine::ArgumentError("The {} cannot be nil.", name);
     const double* number = std::get_if<double>(&value);
-    const int index = number ? Engine::ToInt(*number) - first : -1;
+    // In 64 bits, so that the lowest integer less `first` is no overflow.
+    const std::int64_t index = number ? std::int64_t{Engine::ToInt(*number)} - first : -1;
     if (index < 0 || index >= count) throw Engine::ArgumentError("That is no {}.", name);
     return static_cast<E>(index);
 }

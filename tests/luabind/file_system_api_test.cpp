@@ -41,6 +41,7 @@ TEST_F(FileSystemApiTest, FilesAreOpenedWithTheNumbersOfTheirModeAndAccess) {
     EXPECT_EQ(Eval("type(written)"), "userdata");
     EXPECT_EQ(ErrorOf("VFileSystem.OpenFile('Data/readme.txt', nil, 1)"), "The file mode cannot be nil.");
     EXPECT_EQ(ErrorOf("VFileSystem.OpenFile('Data/readme.txt', 3, 9)"), "That is no file access.");
+    EXPECT_EQ(ErrorOf("VFileSystem.OpenFile('Data/readme.txt', -2 ^ 31, 1)"), "That is no file mode.");
     EXPECT_EQ(ErrorOf("VFileSystem.OpenFile('Data/readme.txt', 2, 1)"),
               "'fileMode' and 'fileAccess' do not cooperate.");
 }
