@@ -48,7 +48,7 @@ void RegisterOf(lua_State* state, std::string_view fullName) {
 }
 
 template <class Signature>
-constexpr CallbackType Row(int row, CallbackKind kind, std::string_view module, std::string_view name) {
+CallbackType Row(int row, CallbackKind kind, std::string_view module, std::string_view name) {
     return {row,
             kind,
             module,
