@@ -131,6 +131,7 @@ void BindTime(const Module& engine) {
 
 void BindApplication(const Module& engine) {
     BindEnum<Reachability>(engine, "Reachability");
+    BindEnum<LogLevel>(engine, "LogLevel");
     engine.Library("Application")
         .Function(
             "Quit", [] { Application::Quit(); }, [](int exitCode) { Application::Quit(exitCode); })
@@ -141,7 +142,9 @@ void BindApplication(const Module& engine) {
         .StaticProperty(
             "keepScreenAwake", [] { return Application::Current().keepScreenAwake; },
             [](bool awake) { Application::Current().keepScreenAwake = awake; })
-        .StaticEvent("OnQuit", &Application::OnQuit());
+        .StaticEvent("OnQuit", &Application::OnQuit())
+        .StaticEvent("LowMemory", &Application::LowMemory())
+        .StaticEvent("LogMessageReceived", &Application::LogMessageReceived());
 }
 
 } // namespace
