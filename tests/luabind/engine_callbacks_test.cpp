@@ -104,7 +104,8 @@ TEST_F(EngineCallbacksTest, AClipTakesTheSamplesThatAScriptReaderWrites) {
     EXPECT_TRUE(std::all_of(clip->Sound()->samples.begin(), clip->Sound()->samples.end(),
                             [&](std::int16_t sample) { return sample == half; }));
     EXPECT_EQ(Eval("silent.samples"), "10");
-    EXPECT_THAT(ErrorOf(R"(Engine.AudioClip.Create("bad", -1, 1, 8000, nil))"), testing::HasSubstr("-1 frames"));
+    EXPECT_THAT(ErrorOf(R"(Engine.AudioClip.Create("bad", -1, 1, 8000, nil))"),
+                testing::HasSubstr("cannot have -1 frames"));
     EXPECT_THAT(ErrorOf(R"(Engine.AudioClip.Create("bad", 4, 3, 8000, Engine.AudioClip.SampleReader(function()
         error("asked") end)))"),
                 testing::Not(testing::HasSubstr("asked")));

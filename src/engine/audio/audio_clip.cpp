@@ -22,6 +22,9 @@ AssetKind ClipKind() {
     };
 }
 
+/// How long a clip of a reader may be: its samples are held whole.
+constexpr int kLongestReadSeconds = 600;
+
 /// Samples asked of a reader at once, at most.
 constexpr int kReadBlock = 4096;
 
@@ -48,8 +51,10 @@ Ref<AudioClip> AudioClip::Create(std::string name, std::span<const float> sample
 
 Ref<AudioClip> AudioClip::Create(std::string name, int frames, int channels, int frequency, const SampleReader& reader,
                                  const PositionCallback& setPosition) {
-    if (frames < 0) throw ArgumentError("A clip cannot have {} frames", frames);
     SoundFromFloats({}, channels, frequency); // the channels and the frequency, before any reader is asked
+    if (frames < 0 || frames / frequency >= kLongestReadSeconds) {
+        throw ArgumentError("A clip of a reader cannot have {} frames at {} Hz", frames, frequency);
+    }
     std::vector<float> samples(static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels));
     if (setPosition) setPosition(0);
     const std::size_t block = static_cast<std::size_t>(std::max(1, kReadBlock / channels) * channels);

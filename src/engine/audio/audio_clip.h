@@ -36,7 +36,8 @@ public:
 
     /// A clip of `frames` frames whose samples come from `reader`, in blocks of whole frames, in order; a block that
     /// the reader shortens is silent where it lacks samples. `setPosition` hears 0 before the first block. With no
-    /// reader the clip is silent. Throws `ArgumentError` as `SoundFromFloats`, and for a negative frame count.
+    /// reader the clip is silent. Throws `ArgumentError` as `SoundFromFloats`, and for a negative frame count or one of
+    /// ten minutes or more.
     static Ref<AudioClip> Create(std::string name, int frames, int channels, int frequency, const SampleReader& reader,
                                  const PositionCallback& setPosition = {});
 

@@ -130,6 +130,8 @@ TEST(Wav, AClipOfAReaderTakesItsBlocksInOrderAndIsSilentWhereABlockFallsShort) {
     asked.clear();
     EXPECT_THROW(AudioClip::Create("odd", 8, 3, 22050, reader), ArgumentError);
     EXPECT_THROW(AudioClip::Create("negative", -1, 1, 22050, reader), ArgumentError);
+    EXPECT_THROW(AudioClip::Create("endless", 2147483647, 2, 192000, reader), ArgumentError);
+    EXPECT_THROW(AudioClip::Create("ten minutes", 600 * 1000, 1, 1000, reader), ArgumentError);
     EXPECT_TRUE(asked.empty());
 }
 
