@@ -77,6 +77,7 @@ SubMesh Mesh::GetSubMesh(int index) const {
 
 void Mesh::SetSubMeshCount(int count) {
     if (count < 1) throw ArgumentError("A mesh has at least one sub-mesh, not {}", count);
+    if (count > kMostSubMeshes) throw ArgumentError("A mesh has at most {} sub-meshes, not {}", kMostSubMeshes, count);
     while (SubMeshCount() > count) {
         SetTriangles({}, SubMeshCount() - 1);
         subMeshes_.pop_back();

@@ -48,8 +48,9 @@ public:
     /// Throws `IndexError`.
     SubMesh GetSubMesh(int index) const;
 
-    /// Adds empty sub-meshes or drops the last ones.
+    /// Adds empty sub-meshes or drops the last ones; from 1 to `kMostSubMeshes`, else `ArgumentError`.
     void SetSubMeshCount(int count);
+    static constexpr int kMostSubMeshes = 1 << 16;
 
     /// Three indices a triangle. Throws `ArgumentError` for an index that names no vertex or a count that is no
     /// multiple of 3, and `IndexError` for a sub-mesh that does not exist.
