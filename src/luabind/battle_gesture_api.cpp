@@ -3,6 +3,7 @@
 #include "battle/presentation/battle_op_ui_gesture.h"
 #include "battle/presentation/finger_gesture.h"
 #include "engine/script/binding.h"
+#include "luabind/accessor_events.h"
 #include "luabind/delegate_factory.h"
 
 namespace Tarn::LuaBind {
@@ -49,8 +50,8 @@ void BindBattleGestures(const Module& ruk) {
 }
 
 void BindGesturePackage(const Module& gestures) {
-    gestures.Class<GestureRecognizer, Engine::Object>("GestureRecognizer")
-        .Method("AllowSimultaneous", &GestureRecognizer::AllowSimultaneous)
+    auto recognizer = gestures.Class<GestureRecognizer, Engine::Object>("GestureRecognizer");
+    recognizer.Method("AllowSimultaneous", &GestureRecognizer::AllowSimultaneous)
         .Method("RequireFailureOf", &GestureRecognizer::RequireFailureOf)
         .Method("Reset", &GestureRecognizer::Reset)
         .Property("State", &GestureRecognizer::State)
@@ -60,7 +61,11 @@ void BindGesturePackage(const Module& gestures) {
         .Property("MinimumTouches", &GestureRecognizer::MinimumTouches, &GestureRecognizer::SetMinimumTouches)
         .Property("MaximumTouches", &GestureRecognizer::MaximumTouches, &GestureRecognizer::SetMaximumTouches)
         .Property("Enabled", &GestureRecognizer::Enabled, &GestureRecognizer::SetEnabled);
+    AddEvent(gestures.State(), recognizer, "StateChanged", &GestureRecognizer::StateChanged);
+    AddEvent(gestures.State(), recognizer, "Updated", &GestureRecognizer::Updated);
     Engine::Script::BindEnum<Engine::GestureState>(gestures, "GestureState");
+    DelegateFactory::AddConstructors(gestures);
+    DelegateFactory::AddConstructors(gestures.Sub("GestureRecognizer"));
 }
 
 } // namespace Tarn::LuaBind

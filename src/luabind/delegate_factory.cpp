@@ -9,11 +9,19 @@
 #include "battle/presentation/battle_op_ui_gesture.h"
 #include "battle/settings.h"
 #include "core/filesystem/outer_package.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/base/names.h"
 #include "engine/content/load_operation.h"
 #include "engine/content/sprite.h"
+#include "engine/input/gesture_recognizer.h"
+#include "engine/render/camera.h"
+#include "engine/scene/application.h"
 #include "engine/script/collections.h"
 #include "engine/script/enums.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/input_validator.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/rect_transform.h"
 #include "luabind/conversions.h"
 #include "ui/tarn_recycle_scroll_list.h"
 
@@ -47,6 +55,14 @@ void RegisterOf(lua_State* state, std::string_view fullName) {
     Engine::Script::RegisterCallback<Signature>(state, fullName);
 }
 
+template <class Callback>
+struct SignatureOf;
+
+template <class Signature>
+struct SignatureOf<Engine::Delegate<Signature>> {
+    using Type = Signature;
+};
+
 template <class Signature>
 CallbackType Row(int row, CallbackKind kind, std::string_view module, std::string_view name) {
     return {row,
@@ -62,6 +78,13 @@ CallbackType Row(int row, CallbackKind kind, std::string_view module, std::strin
 constexpr CallbackKind kLanguage = CallbackKind::Language;
 constexpr std::string_view kStd = "Std";
 constexpr std::string_view kEvents = "Engine.Events";
+constexpr CallbackKind kEngine = CallbackKind::Engine;
+
+/// The row of a callback type that the engine declares.
+template <class Callback>
+constexpr CallbackType EngineRow(int row, std::string_view module, std::string_view name) {
+    return Row<typename SignatureOf<Callback>::Type>(row, kEngine, module, name);
+}
 
 using ByteBuffer = Framework::Network::Lua::ByteBuffer;
 using Framework::Asset::IAssetRef;
@@ -70,28 +93,38 @@ using Framework::Asset::SubpackageState;
 using Framework::UI::TarnRecycleScrollList;
 using Framework::UI::TarnScrollerCellView;
 
-// The bridge's table. A row that is only a comment is a signature over types that are not in the program yet; it
-// takes its place here, in this order, when they come.
+// The bridge's table. Rows of one signature share one callback class, named by the first of them that is bound;
+// each row still has its constructor in its own module.
 const std::vector<CallbackType>& Table() {
     static const std::vector<CallbackType> table = {
-        Row<void()>(1, kLanguage, kStd, "Action"), Row<void()>(2, CallbackKind::Engine, kEvents, "UIAction"),
-        Row<bool(int)>(3, kLanguage, kStd, "Predicate_int"), Row<void(int)>(4, kLanguage, kStd, "Action_int"),
-        Row<int(int, int)>(5, kLanguage, kStd, "Comparison_int"), Row<int(int)>(6, kLanguage, kStd, "Func_int_int"),
+        Row<void()>(1, kLanguage, kStd, "Action"),
+        Row<void()>(2, kEngine, kEvents, "UIAction"),
+        Row<bool(int)>(3, kLanguage, kStd, "Predicate_int"),
+        Row<void(int)>(4, kLanguage, kStd, "Action_int"),
+        Row<int(int, int)>(5, kLanguage, kStd, "Comparison_int"),
+        Row<int(int)>(6, kLanguage, kStd, "Func_int_int"),
         Row<void(std::string, ObjectRef, Value)>(7, kLanguage, kStd, "Action_string_Engine_Object_object"),
-        // 8: the engine's camera callback, 9: its advertising-identifier callback, 10: its low-memory callback,
-        // 11: its log callback; with the engine services that raise them.
+        EngineRow<Engine::Camera::DrawCallback>(8, "Engine.Camera", "DrawCallback"),
+        EngineRow<Engine::Application::AdvertisingIdCallback>(9, "Engine.Application", "AdvertisingIdCallback"),
+        EngineRow<Engine::Action>(10, "Engine.Application", "LowMemoryCallback"),
+        EngineRow<Engine::Application::LogCallback>(11, "Engine.Application", "LogCallback"),
         Row<void(bool)>(12, kLanguage, kStd, "Action_bool"),
-        Row<void(std::string)>(13, kLanguage, kStd, "Action_string"), Row<bool()>(14, kLanguage, kStd, "Func_bool"),
-        // 15 and 16: the engine's audio-clip reader and position callbacks, with audio clips.
+        Row<void(std::string)>(13, kLanguage, kStd, "Action_string"),
+        Row<bool()>(14, kLanguage, kStd, "Func_bool"),
+        EngineRow<Engine::AudioClip::SampleReader>(15, "Engine.AudioClip", "SampleReader"),
+        EngineRow<Engine::AudioClip::PositionCallback>(16, "Engine.AudioClip", "PositionCallback"),
         Row<void(Ref<Engine::LoadOperation>)>(17, kLanguage, kStd, "Action_Engine_LoadOperation"),
         Row<Engine::List<std::string>()>(18, kLanguage, kStd, "Func_Std_Collections_Generic_List_string"),
-        // 19 to 21: the engine UI's action over an integer, its input-field validator and its action over a text,
-        // with the engine UI's drop-downs and input fields.
-        Row<void(bool)>(22, CallbackKind::Engine, kEvents, "UIAction_bool"),
-        Row<void(float)>(23, CallbackKind::Engine, kEvents, "UIAction_float"),
-        Row<void(Vector2)>(24, CallbackKind::Engine, kEvents, "UIAction_Engine_Vector2"),
-        // 25: the canvas pre-render callback; 26: a function from a layout element to a float; 27: the
-        // rectangle-transform re-apply callback. With the engine UI's services that call them.
+        Row<void(int)>(19, kEngine, kEvents, "UIAction_int"),
+        EngineRow<Engine::InputValidator>(20, "Engine.UI.InputField", "Validator"),
+        Row<void(std::string)>(21, kEngine, kEvents, "UIAction_string"),
+        Row<void(bool)>(22, kEngine, kEvents, "UIAction_bool"),
+        Row<void(float)>(23, kEngine, kEvents, "UIAction_float"),
+        Row<void(Vector2)>(24, kEngine, kEvents, "UIAction_Engine_Vector2"),
+        EngineRow<Engine::Canvas::PreRenderCallback>(25, "Engine.Canvas", "PreRenderCallback"),
+        Row<SignatureOf<Engine::LayoutUtility::Property>::Type>(26, kLanguage, kStd,
+                                                                "Func_Engine_SceneComponent_float"),
+        EngineRow<Engine::RectTransform::ReapplyCallback>(27, "Engine.RectTransform", "ReapplyCallback"),
         Row<void(std::string)>(28, CallbackKind::Own, "Tarn.Framework.Asset.AssetManager", "LoadAssetHandler"),
         Row<void(ObjectRef, Value)>(29, kLanguage, kStd, "Action_Engine_Object_object"),
         Row<void(std::shared_ptr<IAssetRef>, Value)>(30, kLanguage, kStd,
@@ -108,12 +141,13 @@ const std::vector<CallbackType>& Table() {
         Row<void(int, ObjectRef, Value, Value)>(37, kLanguage, kStd, "Action_int_Engine_Object_object_object"),
         Row<void(Ref<Engine::RectTransform>)>(38, kLanguage, kStd, "Action_Engine_RectTransform"),
         Row<void(Ref<Engine::RectTransform>, int, int)>(39, kLanguage, kStd, "Action_Engine_RectTransform_int_int"),
-        Row<int()>(40, kLanguage, kStd, "Func_int"), Row<float(int)>(41, kLanguage, kStd, "Func_int_float"),
+        Row<int()>(40, kLanguage, kStd, "Func_int"),
+        Row<float(int)>(41, kLanguage, kStd, "Func_int_float"),
         Row<Ref<TarnScrollerCellView>(TarnRecycleScrollList::Templates, int)>(
             42, kLanguage, kStd,
             "Func_Std_Collections_Generic_List_Tarn_Framework_UI_TarnScrollerCellView_int_Tarn_Framework_UI_"
             "TarnScrollerCellView"),
-        // 43: the text package's input-field validator.
+        EngineRow<Engine::InputValidator>(43, "TextPackage.InputField", "Validator"),
         Row<void(pell::ruk::UIEventInfo)>(44, kLanguage, kStd, "Action_pell_ruk_UIEventInfo"),
         Row<void(pell::ruk::BattleResultInfo)>(45, CallbackKind::Own, "pell.ruk.Battle", "OnGameOverDelegate"),
         Row<bool(Ref<pell::ruk::BaseInfo>)>(46, kLanguage, kStd, "Predicate_pell_ruk_BaseInfo"),
@@ -136,7 +170,9 @@ const std::vector<CallbackType>& Table() {
         Row<void(Ref<Engine::GestureRecognizer>, Engine::Touch)>(
             61, CallbackKind::Own, "pell.ruk.tools.BattleOpUiGesture", "OnPanGestureUpdateCallback"),
         Row<void(float, float)>(62, CallbackKind::Own, "pell.ruk.tools.BattleOpUiGesture", "OnTapGestureEndCallback"),
-        // 63 to 65: the gesture package's main-thread, recognizer-updated and state-updated callbacks.
+        EngineRow<Engine::MainThreadCallback>(63, "Gestures", "MainThreadCallback"),
+        EngineRow<Engine::GestureRecognizer::UpdatedCallback>(64, "Gestures", "GestureRecognizerUpdated"),
+        EngineRow<Engine::GestureRecognizer::StateUpdatedCallback>(65, "Gestures.GestureRecognizer", "StateUpdated"),
     };
     return table;
 }

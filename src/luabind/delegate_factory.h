@@ -14,7 +14,7 @@ namespace Tarn::LuaBind {
 enum class CallbackKind {
     Own,      ///< The program's own: in the module of the class that declares it.
     Language, ///< The language library's generic callbacks: in `Std`, named by the naming rule.
-    Engine,   ///< The engine's: in `Engine.Events`, or in a module named after the declaring class.
+    Engine,   ///< The engine's and its packages': in an events module, or in a module named after the declaring class.
 };
 
 /// One callback signature that scripts may pass where native code expects a callback.

@@ -15,7 +15,16 @@ void BindEngineAudio(const Module& engine) {
         .Property("length", &AudioClip::Length)
         .Property("channels", &AudioClip::Channels)
         .Property("frequency", &AudioClip::Frequency)
-        .Property("samples", &AudioClip::Frames);
+        .Property("samples", &AudioClip::Frames)
+        .Function(
+            "Create",
+            [](std::string name, int frames, int channels, int frequency, const AudioClip::SampleReader& reader) {
+                return AudioClip::Create(std::move(name), frames, channels, frequency, reader);
+            },
+            [](std::string name, int frames, int channels, int frequency, const AudioClip::SampleReader& reader,
+               const AudioClip::PositionCallback& setPosition) {
+                return AudioClip::Create(std::move(name), frames, channels, frequency, reader, setPosition);
+            });
     engine.Class<AudioSource, SceneComponent>("AudioSource")
         .Property("clip", &AudioSource::Clip, &AudioSource::SetClip)
         .Property("volume", &AudioSource::Volume, &AudioSource::SetVolume)

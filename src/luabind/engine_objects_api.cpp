@@ -6,6 +6,7 @@
 #include "engine/script/binding.h"
 #include "engine/script/type_objects.h"
 #include "engine/script/value_types.h"
+#include "luabind/accessor_events.h"
 #include "luabind/modules.h"
 
 // `Engine`: objects, the hierarchy, the clocks and the application.
@@ -129,19 +130,32 @@ void BindTime(const Module& engine) {
         .Constant("fixedDeltaTime", Time::kFixedDeltaTime);
 }
 
+void AddLogListener(Application::LogCallback listener) {
+    Application::LogMessageReceived() += std::move(listener);
+}
+
+void RemoveLogListener(const Application::LogCallback& listener) {
+    Application::LogMessageReceived() -= listener;
+}
+
 void BindApplication(const Module& engine) {
     BindEnum<Reachability>(engine, "Reachability");
-    engine.Library("Application")
-        .Function(
-            "Quit", [] { Application::Quit(); }, [](int exitCode) { Application::Quit(exitCode); })
-        .StaticProperty("isHeadless", [] { return Application::Current().isHeadless; })
-        .StaticProperty("persistentDataPath", [] { return Application::Current().persistentDataPath; })
-        .StaticProperty("buildId", [] { return Application::Current().buildId; })
-        .StaticProperty("internetReachability", [] { return Application::Current().reachability; })
-        .StaticProperty(
-            "keepScreenAwake", [] { return Application::Current().keepScreenAwake; },
-            [](bool awake) { Application::Current().keepScreenAwake = awake; })
-        .StaticEvent("OnQuit", &Application::OnQuit());
+    BindEnum<LogLevel>(engine, "LogLevel");
+    const auto application =
+        engine.Library("Application")
+            .Function(
+                "Quit", [] { Application::Quit(); }, [](int exitCode) { Application::Quit(exitCode); })
+            .StaticProperty("isHeadless", [] { return Application::Current().isHeadless; })
+            .StaticProperty("persistentDataPath", [] { return Application::Current().persistentDataPath; })
+            .StaticProperty("buildId", [] { return Application::Current().buildId; })
+            .StaticProperty("internetReachability", [] { return Application::Current().reachability; })
+            .StaticProperty(
+                "keepScreenAwake", [] { return Application::Current().keepScreenAwake; },
+                [](bool awake) { Application::Current().keepScreenAwake = awake; })
+            .StaticEvent("OnQuit", &Application::OnQuit())
+            .StaticEvent("LowMemory", &Application::LowMemory());
+    // Through functions, so that the log is gathered only once a script listens.
+    AddStaticEvent(engine.State(), application, "LogMessageReceived", &AddLogListener, &RemoveLogListener);
 }
 
 } // namespace

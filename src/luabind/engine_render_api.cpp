@@ -69,7 +69,9 @@ void BindEngineRender(const Module& engine) {
         .Method("WorldToViewportPoint", &Camera::WorldToViewport)
         .Method("ViewportToWorldPoint", &Camera::ViewportToWorld)
         .Method("ScreenToViewportPoint", &Camera::ScreenToViewport)
-        .Method("ViewportToScreenPoint", &Camera::ViewportToScreen);
+        .Method("ViewportToScreenPoint", &Camera::ViewportToScreen)
+        .StaticEvent("BeforeDraw", &Camera::BeforeDraw())
+        .StaticEvent("AfterDraw", &Camera::AfterDraw());
     engine.Class<Shader, Object>("Shader").Function("Find", &Shader::Find);
     engine.Class<Material, Object>("Material")
         .Function("New", [](const Ref<Shader>& shader) { return Make<Material>(shader); })

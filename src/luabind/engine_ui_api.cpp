@@ -6,6 +6,7 @@
 #include "engine/ui/event_trigger.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"
@@ -35,6 +36,7 @@ void BindLayout(const Module& engine) {
         .Property("sizeDelta", &RectTransform::SizeDelta, &RectTransform::SetSizeDelta)
         .Property("size", &RectTransform::Size)
         .Method("SetSizeWithCurrentAnchors", &RectTransform::SetSizeWithCurrentAnchors)
+        .StaticEvent("ReapplyDrivenProperties", &RectTransform::ReapplyDrivenProperties())
         .Method("GetWorldCorners", [](const RectTransform& rectangle) {
             const std::array<Vector3, 4> corners = rectangle.GetWorldCorners();
             return std::vector<Vector3>(corners.begin(), corners.end());
@@ -48,7 +50,8 @@ void BindLayout(const Module& engine) {
         .Property("sortingOrder", &Canvas::SortingOrder, &Canvas::SetSortingOrder)
         .Property("isRootCanvas", &Canvas::IsRootCanvas)
         .Property("rootCanvas", &Canvas::RootCanvas)
-        .Function("ForceUpdateCanvases", &Canvas::ForceUpdateCanvases);
+        .Function("ForceUpdateCanvases", &Canvas::ForceUpdateCanvases)
+        .StaticEvent("WillRenderCanvases", &Canvas::WillRenderCanvases());
     engine.Class<CanvasGroup, SceneComponent>("CanvasGroup")
         .Field("alpha", &CanvasGroup::alpha)
         .Field("interactable", &CanvasGroup::interactable)
@@ -123,6 +126,7 @@ void BindEngineUi(const Module& engine) {
     const Module ui = engine.Sub("UI");
     BindGraphics(ui);
     BindControls(ui);
+    ui.Library("LayoutUtility").Function("GetLayoutProperty", &LayoutUtility::GetLayoutProperty);
     // The pointer-event trigger, the base of the framework's own trigger.
     engine.Sub("EventSystems").Class<EventTrigger, SceneComponent>("EventTrigger");
 }

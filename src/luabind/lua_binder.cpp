@@ -14,8 +14,7 @@ namespace Tarn::LuaBind {
 
 using Engine::Script::Module;
 
-// The registry's order is part of the script API: a module that is not in the program yet keeps its place here, as
-// a comment, until it comes.
+// The registry's order is part of the script API.
 void LuaBinder::Bind(lua_State* state) {
     const double start = Engine::Time::RealtimeSinceStartup();
     const Module globals(state, {});
@@ -34,6 +33,10 @@ void LuaBinder::Bind(lua_State* state) {
     BindEngineAudio(engine);
     DelegateFactory::AddConstructors(engine.Sub("Events"));
     // The modules named after engine classes: the engine's callback constructors of the services that take them.
+    for (const char* owner : {"Camera", "Application", "AudioClip", "Canvas", "RectTransform"}) {
+        DelegateFactory::AddConstructors(engine.Sub(owner));
+    }
+    DelegateFactory::AddConstructors(engine.Sub("UI").Sub("InputField"));
 
     const Module tarn = globals.Sub("Tarn");
     BindCoreFileSystem(tarn.Sub("Core").Sub("FileSystem"));
@@ -43,7 +46,9 @@ void LuaBinder::Bind(lua_State* state) {
     BindFrameworkLua(framework.Sub("Lua"));
     BindFrameworkUi(framework);
 
-    // The UI particle package's module, and the text package's module with its input-field validator.
+    // The text package's module with its input-field validator. Neither it nor the UI particle package has classes
+    // here: the interface draws its own text and particles.
+    DelegateFactory::AddConstructors(globals.Sub("TextPackage").Sub("InputField"));
 
     BindBattleApi(globals.Sub("pell").Sub("ruk"));
 

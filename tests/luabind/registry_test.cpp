@@ -107,8 +107,7 @@ constexpr CallbackKind kOwn = CallbackKind::Own;
 constexpr CallbackKind kLanguage = CallbackKind::Language;
 constexpr CallbackKind kEngine = CallbackKind::Engine;
 
-// The 65 signatures of the bridge, in its order. The engine's and the packages' rows stand for callbacks of an engine
-// and packages that are not here; their names come with them.
+// The 65 signatures of the bridge, in its order, each with its constructor's module and name.
 const CallbackRow kCallbackRows[] = {
     {1, kLanguage, "Std", "Action", kNow},
     {2, kEngine, "Engine.Events", "UIAction", kNow},
@@ -117,26 +116,26 @@ const CallbackRow kCallbackRows[] = {
     {5, kLanguage, "Std", "Comparison_int", kNow},
     {6, kLanguage, "Std", "Func_int_int", kNow},
     {7, kLanguage, "Std", "Action_string_Engine_Object_object", kNow},
-    {8, kEngine, "Engine.Camera", "(camera callback)", kToCome},
-    {9, kEngine, "Engine.Application", "(advertising-identifier callback)", kToCome},
-    {10, kEngine, "Engine.Application", "(low-memory callback)", kToCome},
-    {11, kEngine, "Engine.Application", "(log callback)", kToCome},
+    {8, kEngine, "Engine.Camera", "DrawCallback", kNow},
+    {9, kEngine, "Engine.Application", "AdvertisingIdCallback", kNow},
+    {10, kEngine, "Engine.Application", "LowMemoryCallback", kNow},
+    {11, kEngine, "Engine.Application", "LogCallback", kNow},
     {12, kLanguage, "Std", "Action_bool", kNow},
     {13, kLanguage, "Std", "Action_string", kNow},
     {14, kLanguage, "Std", "Func_bool", kNow},
-    {15, kEngine, "Engine.AudioClip", "(sample reader)", kToCome},
-    {16, kEngine, "Engine.AudioClip", "(position callback)", kToCome},
+    {15, kEngine, "Engine.AudioClip", "SampleReader", kNow},
+    {16, kEngine, "Engine.AudioClip", "PositionCallback", kNow},
     {17, kLanguage, "Std", "Action_Engine_LoadOperation", kNow},
     {18, kLanguage, "Std", "Func_Std_Collections_Generic_List_string", kNow},
-    {19, kEngine, "Engine.Events", "(UI action over an integer)", kToCome},
-    {20, kEngine, "Engine.UI.InputField", "(validator)", kToCome},
-    {21, kEngine, "Engine.Events", "(UI action over a text)", kToCome},
+    {19, kEngine, "Engine.Events", "UIAction_int", kNow},
+    {20, kEngine, "Engine.UI.InputField", "Validator", kNow},
+    {21, kEngine, "Engine.Events", "UIAction_string", kNow},
     {22, kEngine, "Engine.Events", "UIAction_bool", kNow},
     {23, kEngine, "Engine.Events", "UIAction_float", kNow},
     {24, kEngine, "Engine.Events", "UIAction_Engine_Vector2", kNow},
-    {25, kEngine, "Engine.Canvas", "(pre-render callback)", kToCome},
-    {26, kLanguage, "Std", "Func_Engine_UI_ILayoutElement_float", kToCome},
-    {27, kEngine, "Engine.RectTransform", "(re-apply callback)", kToCome},
+    {25, kEngine, "Engine.Canvas", "PreRenderCallback", kNow},
+    {26, kLanguage, "Std", "Func_Engine_SceneComponent_float", kNow},
+    {27, kEngine, "Engine.RectTransform", "ReapplyCallback", kNow},
     {28, kOwn, "Tarn.Framework.Asset.AssetManager", "LoadAssetHandler", kNow},
     {29, kLanguage, "Std", "Action_Engine_Object_object", kNow},
     {30, kLanguage, "Std", "Action_Tarn_Framework_Asset_IAssetRef_object", kNow},
@@ -156,7 +155,7 @@ const CallbackRow kCallbackRows[] = {
      "Func_Std_Collections_Generic_List_Tarn_Framework_UI_TarnScrollerCellView_int_Tarn_Framework_UI_"
      "TarnScrollerCellView",
      kNow},
-    {43, kEngine, "TextPackage.InputField", "(validator)", kToCome},
+    {43, kEngine, "TextPackage.InputField", "Validator", kNow},
     {44, kLanguage, "Std", "Action_pell_ruk_UIEventInfo", kNow},
     {45, kOwn, "pell.ruk.Battle", "OnGameOverDelegate", kNow},
     {46, kLanguage, "Std", "Predicate_pell_ruk_BaseInfo", kNow},
@@ -176,9 +175,9 @@ const CallbackRow kCallbackRows[] = {
     {60, kLanguage, "Std", "Comparison_Engine_Vector3", kNow},
     {61, kOwn, "pell.ruk.tools.BattleOpUiGesture", "OnPanGestureUpdateCallback", kNow},
     {62, kOwn, "pell.ruk.tools.BattleOpUiGesture", "OnTapGestureEndCallback", kNow},
-    {63, kEngine, "Gestures", "(main-thread callback)", kToCome},
-    {64, kEngine, "Gestures.GestureRecognizer", "(recognizer-updated callback)", kToCome},
-    {65, kEngine, "Gestures.GestureRecognizer", "(state-updated callback)", kToCome},
+    {63, kEngine, "Gestures", "MainThreadCallback", kNow},
+    {64, kEngine, "Gestures", "GestureRecognizerUpdated", kNow},
+    {65, kEngine, "Gestures.GestureRecognizer", "StateUpdated", kNow},
 };
 
 class RegistryTest : public Testing::ApiTest {

@@ -85,6 +85,9 @@ void TranslateEvent(const SDL_Event& event, SDL_Window* window) {
     case SDL_WINDOWEVENT:
         Window(event.window);
         break;
+    case SDL_APP_LOWMEMORY:
+        Application::NotifyLowMemory();
+        break;
     case SDL_FINGERDOWN:
         Finger(Kind::FingerDown, event.tfinger, window);
         break;

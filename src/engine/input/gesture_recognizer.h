@@ -6,6 +6,10 @@
 
 namespace Engine {
 
+/// Runs an action on the main thread after so many seconds, for a host whose touches come from another thread. The
+/// desktop host reads touches on the main thread, so nothing here asks for one.
+using MainThreadCallback = Delegate<void(float delaySeconds, Action action)>;
+
 /// Where a recogniser stands. A continuous gesture (pan, pinch, long press) goes from `Possible` through `Began` and
 /// `Executing` to `Ended`; a discrete one (tap) goes from `Possible` straight to `Ended`. Either may go to `Failed`.
 enum class GestureState { Possible, Began, Executing, Ended, Failed };
@@ -19,6 +23,10 @@ enum class GestureState { Possible, Began, Executing, Ended, Failed };
 /// touches have lifted; going back to `Possible` is not reported.
 class GestureRecognizer : public Object {
 public:
+    /// What hears a recogniser's changes of state, and its steps with the touches it follows.
+    using StateUpdatedCallback = Delegate<void(Ref<GestureRecognizer> recognizer)>;
+    using UpdatedCallback = Delegate<void(Ref<GestureRecognizer> recognizer, const std::vector<Touch>& touches)>;
+
     GestureState State() const { return state_; }
 
     /// Raised on every change of state but the return to `Possible`, and on each step of an executing gesture.

@@ -44,6 +44,16 @@ const std::vector<Camera*>& Camera::EnabledCameras() {
     return enabledCameras;
 }
 
+Event<Ref<Camera>>& Camera::BeforeDraw() {
+    static Event<Ref<Camera>> event;
+    return event;
+}
+
+Event<Ref<Camera>>& Camera::AfterDraw() {
+    static Event<Ref<Camera>> event;
+    return event;
+}
+
 std::vector<Camera*> Camera::BasesInDrawingOrder() {
     std::vector<Camera*> bases;
     std::copy_if(enabledCameras.begin(), enabledCameras.end(), std::back_inserter(bases),

@@ -45,6 +45,13 @@ public:
     /// The base cameras in the order of drawing: by rising `order`, and by their order of enabling where it is equal.
     static std::vector<Camera*> BasesInDrawingOrder();
 
+    /// What is told of a camera as it draws.
+    using DrawCallback = Delegate<void(Ref<Camera>)>;
+
+    /// Raised for each base camera just before it draws itself and its overlays, and just after.
+    static Event<Ref<Camera>>& BeforeDraw();
+    static Event<Ref<Camera>>& AfterDraw();
+
     bool orthographic = false;
     float fieldOfView = 60; ///< Vertical, in degrees.
     float halfHeight = 5;   ///< Half of the visible height, in world units.

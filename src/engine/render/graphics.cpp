@@ -111,7 +111,10 @@ void Renderer::Render() {
     std::vector<Ref<Camera>> bases;
     for (Camera* base : Camera::BasesInDrawingOrder()) bases.emplace_back(base);
     for (const Ref<Camera>& base : bases) {
+        if (!base || !base->IsActiveAndEnabled()) continue;
+        RunLogged([&] { Camera::BeforeDraw()(base); });
         if (base && base->IsActiveAndEnabled()) RunLogged([&] { RenderBase(*base, toScreen); });
+        if (base) RunLogged([&] { Camera::AfterDraw()(base); });
     }
     if (toScreen) RunLogged([&] { RenderScreenDraws(); });
     queue.clear();

@@ -3,7 +3,10 @@
 #include "engine/base/log.h"
 #include "engine/base/thread_pool.h"
 #include "engine/scene/delayed_calls.h"
+#include "engine/scene/frame_loop.h"
 #include "engine/scene/scene.h"
+
+#include <mutex>
 
 namespace Engine {
 namespace {
@@ -20,6 +23,16 @@ void Broadcast(Step step) {
         }
     }
 }
+
+/// The log lines that wait for the end of the frame, gathered on whichever thread wrote them.
+struct LogRelay {
+    std::mutex mutex;
+    std::vector<std::pair<LogLevel, std::string>> pending;
+    Log::Listener listener{[this](LogLevel level, std::string_view message) {
+        const std::lock_guard lock(mutex);
+        pending.emplace_back(level, std::string(message));
+    }};
+};
 
 void DestroyScenes() {
     DestroyRequested();
@@ -52,6 +65,34 @@ void Application::NotifyFocus(bool focused) {
 
 Event<>& Application::OnQuit() {
     static Event<> event;
+    return event;
+}
+
+Event<>& Application::LowMemory() {
+    static Event<> event;
+    return event;
+}
+
+void Application::NotifyLowMemory() {
+    LowMemory()();
+}
+
+Event<std::string, std::string, LogLevel>& Application::LogMessageReceived() {
+    static Event<std::string, std::string, LogLevel> event;
+    // Kept to the end of the process: the log may still be written while statics go.
+    static LogRelay* const relay = [] {
+        auto* made = new LogRelay;
+        FrameLoop::On(FramePhase::End) += [made] {
+            std::vector<std::pair<LogLevel, std::string>> lines;
+            {
+                const std::lock_guard lock(made->mutex);
+                lines.swap(made->pending);
+            }
+            for (auto& [level, message] : lines) event(std::move(message), std::string(), level);
+        };
+        return made;
+    }();
+    (void)relay;
     return event;
 }
 

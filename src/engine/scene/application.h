@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/delegate.h"
+#include "engine/base/log.h"
 
 #include <optional>
 #include <string>
@@ -42,6 +43,21 @@ public:
 
     /// Raised at quit after the components were told, while everything still stands.
     static Event<>& OnQuit();
+
+    /// Raised when the system says that memory runs short; the host tells it through `NotifyLowMemory`.
+    static Event<>& LowMemory();
+    static void NotifyLowMemory();
+
+    /// Hears a line of the engine log: its text, the stack trace that came with it (empty here) and its level.
+    using LogCallback = Delegate<void(std::string message, std::string stackTrace, LogLevel level)>;
+
+    /// Raised at the end of each frame for every line logged, on any thread, since the previous one, in order. The
+    /// lines are gathered from the first time the event is asked for.
+    static Event<std::string, std::string, LogLevel>& LogMessageReceived();
+
+    /// Answers a request for the advertising identifier: the identifier, whether tracking is allowed, and an error
+    /// text. The desktop host has no such identifier, so nothing here asks for it.
+    using AdvertisingIdCallback = Delegate<void(std::string advertisingId, bool trackingEnabled, std::string error)>;
 
     /// Registers the release of a process-wide service. These run last to first, after all scenes are gone.
     static void AtShutdown(Action release);

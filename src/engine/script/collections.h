@@ -146,6 +146,32 @@ struct Stack<std::vector<T>> {
     }
 };
 
+/// An array shared with native code, by reference both ways: what a script writes to its items, native code reads,
+/// as a sample reader's caller does.
+template <class T>
+struct Stack<std::shared_ptr<std::vector<T>>> {
+    static bool Test(lua_State* state, int index) {
+        if (lua_isnil(state, index)) return true;
+        const ClassInfo& type = Detail::ArrayClass<T>(state);
+        const Detail::Box* box = Detail::ToBoxOf(state, index, type);
+        return box && box->type == &type;
+    }
+    static std::shared_ptr<std::vector<T>> Read(lua_State* state, int index) {
+        if (lua_isnil(state, index)) return nullptr;
+        const ClassInfo& type = Detail::ArrayClass<T>(state);
+        const Detail::Box* box = Detail::ToBoxOf(state, index, type);
+        if (!box || box->type != &type) Detail::ThrowExpected(state, index, "array");
+        return *static_cast<const Detail::SharedArray<T>*>(box->pointer);
+    }
+    static void Push(lua_State* state, const std::shared_ptr<std::vector<T>>& items) {
+        if (!items) {
+            lua_pushnil(state);
+            return;
+        }
+        Detail::PushValue(state, Detail::ArrayClass<T>(state), items);
+    }
+};
+
 /// Binds `List<T>` under a name: `New`, `Count`, `[i]` and the usual members, with callbacks of the types
 /// `bool(T)`, `void(T)` and `int(T, T)` where a script function is given (those signatures must be registered).
 template <class T>

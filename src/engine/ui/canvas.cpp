@@ -20,7 +20,10 @@ std::vector<Canvas*>& EnabledList() {
 void HookFrames() {
     static bool hooked = false;
     if (std::exchange(hooked, true)) return;
-    FrameLoop::On(FramePhase::Layout) += [] { CanvasBatcher::RunFrame(); };
+    FrameLoop::On(FramePhase::Layout) += [] {
+        if (!EnabledList().empty()) Canvas::WillRenderCanvases()();
+        CanvasBatcher::RunFrame();
+    };
 }
 
 } // namespace
@@ -37,6 +40,11 @@ void Canvas::Describe(Description<Canvas> canvas) {
 
 const std::vector<Canvas*>& Canvas::EnabledCanvases() {
     return EnabledList();
+}
+
+Event<>& Canvas::WillRenderCanvases() {
+    static Event<> event;
+    return event;
 }
 
 void Canvas::ForceUpdateCanvases() {

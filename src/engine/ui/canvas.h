@@ -31,6 +31,12 @@ public:
     /// Works out every pending layout and builds every changed mesh now, as the frame would.
     static void ForceUpdateCanvases();
 
+    /// What is called before the canvases are laid out and drawn.
+    using PreRenderCallback = Delegate<void()>;
+
+    /// Raised in each frame that has an enabled canvas, before the canvases are laid out and their meshes made.
+    static Event<>& WillRenderCanvases();
+
     RenderMode GetRenderMode() const { return renderMode_; }
     void SetRenderMode(RenderMode mode) { renderMode_ = mode; }
 

@@ -1,5 +1,6 @@
 #include "engine/ui/layout.h"
 
+#include "engine/base/errors.h"
 #include "engine/base/type.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/layout_element.h"
@@ -42,6 +43,14 @@ void RectOffset::Describe(Description<RectOffset> offset) {
 bool IgnoresLayout(const RectTransform& rect) {
     const Found<LayoutElement> element = rect.Owner()->GetComponent<LayoutElement>();
     return element && element->IsActiveAndEnabled() && element->ignoreLayout;
+}
+
+float LayoutUtility::GetLayoutProperty(const RectTransform& rect, const Property& property, float defaultValue) {
+    if (!property) throw NullReferenceError("A layout property needs a function");
+    const float value = Ask(rect, [&](const LayoutSource& source) {
+        return property(Ref<SceneComponent>(const_cast<SceneComponent*>(dynamic_cast<const SceneComponent*>(&source))));
+    });
+    return value < 0 ? defaultValue : value;
 }
 
 float LayoutUtility::GetMinSize(const RectTransform& rect, int axis) {

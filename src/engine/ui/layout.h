@@ -1,10 +1,13 @@
 #pragma once
 
+#include "engine/base/delegate.h"
 #include "engine/base/math.h"
+#include "engine/base/object.h"
 
 namespace Engine {
 
 class RectTransform;
+class SceneComponent;
 template <class T>
 class Description;
 
@@ -53,6 +56,13 @@ namespace LayoutUtility {
 float GetMinSize(const RectTransform& rect, int axis);
 float GetPreferredSize(const RectTransform& rect, int axis);
 float GetFlexibleSize(const RectTransform& rect, int axis);
+
+/// What a layout source (a component of the object) answers for one of its sizes; below 0 for no answer.
+using Property = Delegate<float(Ref<SceneComponent> source)>;
+
+/// Asks every enabled layout source of the object, as the sizes above are asked: the answer of the highest priority
+/// wins, the largest among equals; `defaultValue` when none answers.
+float GetLayoutProperty(const RectTransform& rect, const Property& property, float defaultValue);
 
 } // namespace LayoutUtility
 

@@ -82,9 +82,15 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
     return corners;
 }
 
+Event<Ref<RectTransform>>& RectTransform::ReapplyDrivenProperties() {
+    static Event<Ref<RectTransform>> event;
+    return event;
+}
+
 void RectTransform::NotifyDimensionsChanged() {
     const Ref<SceneObject> owner = Owner();
     if (!owner) return;
+    if (const Event<Ref<RectTransform>>& reapply = ReapplyDrivenProperties()) reapply(Ref<RectTransform>(this));
     const std::vector<Ref<SceneComponent>> components = owner->Components();
     for (const Ref<SceneComponent>& component : components) {
         if (auto* listener = dynamic_cast<RectDimensionsListener*>(component.Get())) {

@@ -49,6 +49,12 @@ public:
     /// follow, of those below it. The setters call it when the size may have changed.
     void NotifyDimensionsChanged();
 
+    /// Told of a rectangle whose dimensions may have changed, so that what drives its values may apply them again.
+    using ReapplyCallback = Delegate<void(Ref<RectTransform>)>;
+
+    /// Raised by `NotifyDimensionsChanged` for each rectangle that it reaches, before its components are told.
+    static Event<Ref<RectTransform>>& ReapplyDrivenProperties();
+
 protected:
     Vector3 Origin() const override;
     void OnParentChanged() override;

@@ -103,4 +103,36 @@ TEST(Wav, AGeneratedClipSurvivesTheFileUnchanged) {
     EXPECT_THROW(AudioClip::Create("half", std::span(samples).first(3), 2, 22050), ArgumentError);
 }
 
+TEST(Wav, AClipOfAReaderTakesItsBlocksInOrderAndIsSilentWhereABlockFallsShort) {
+    std::vector<std::size_t> asked;
+    std::vector<int> positions;
+    const AudioClip::SampleReader reader([&](std::shared_ptr<std::vector<float>> block) {
+        asked.push_back(block->size());
+        if (asked.size() == 1) {
+            std::fill(block->begin(), block->end(), 0.5F);
+        } else {
+            block->assign(4, 1.0F); // shorter than asked
+        }
+    });
+    const Ref<AudioClip> clip =
+        AudioClip::Create("read", 3000, 2, 22050, reader, [&](int frame) { positions.push_back(frame); });
+    EXPECT_EQ(asked, (std::vector<std::size_t>{4096, 1904}));
+    EXPECT_EQ(positions, std::vector<int>{0});
+    const std::vector<std::int16_t>& samples = clip->Sound()->samples;
+    ASSERT_EQ(samples.size(), 6000U);
+    EXPECT_EQ(samples[4095], 16384);
+    EXPECT_EQ(samples[4096], 32767);
+    EXPECT_EQ(samples[4099], 32767);
+    EXPECT_EQ(samples[4100], 0);
+    EXPECT_EQ(samples[5999], 0);
+
+    EXPECT_EQ(AudioClip::Create("quiet", 8, 1, 22050, nullptr)->Sound()->samples, std::vector<std::int16_t>(8));
+    asked.clear();
+    EXPECT_THROW(AudioClip::Create("odd", 8, 3, 22050, reader), ArgumentError);
+    EXPECT_THROW(AudioClip::Create("negative", -1, 1, 22050, reader), ArgumentError);
+    EXPECT_THROW(AudioClip::Create("endless", 2147483647, 2, 192000, reader), ArgumentError);
+    EXPECT_THROW(AudioClip::Create("ten minutes", 600 * 1000, 1, 1000, reader), ArgumentError);
+    EXPECT_TRUE(asked.empty());
+}
+
 } // namespace
