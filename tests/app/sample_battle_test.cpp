@@ -78,15 +78,29 @@ std::string OverLine(const std::string& out) {
     return start == std::string::npos ? "" : out.substr(start, out.find('\n', start) - start);
 }
 
+#if defined(__SANITIZE_THREAD__)
+// Under the thread checker a whole battle of the client takes minutes: it plays the one on eight workers, where the
+// threads are, and a tenth of the long run.
+constexpr bool kThreadChecker = true;
+#else
+constexpr bool kThreadChecker = false;
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kPlainMemory = false; // the sanitizers keep freed memory aside for a while
+#else
+constexpr bool kPlainMemory = true;
+#endif
+
 TEST(SampleBattle, TheClientPlaysLevelOneToThePlayersWinAndWithOnlyTheCrystalTowerTheMonstersWin) {
-    const ::Testing::TempFolder folder;
-    const ClientRun played = RunSample(folder, nullptr);
-    EXPECT_EQ(played.status, 0) << played.out;
-    EXPECT_THAT(played.out, HasSubstr("battle over: level 1 winner 0 frames "));
-    EXPECT_THAT(played.out, Not(HasSubstr("[error]")));
     const ::Testing::TempFolder parallel;
     const ClientRun many = RunSample(parallel, nullptr, "8");
-    EXPECT_EQ(OverLine(many.out), OverLine(played.out)) << "eight workers play the same battle";
+    EXPECT_EQ(many.status, 0) << many.out;
+    EXPECT_THAT(many.out, HasSubstr("battle over: level 1 winner 0 frames "));
+    EXPECT_THAT(many.out, Not(HasSubstr("[error]")));
+    if (kThreadChecker) return;
+    const ::Testing::TempFolder folder;
+    const ClientRun played = RunSample(folder, nullptr);
+    EXPECT_EQ(OverLine(played.out), OverLine(many.out)) << "one worker plays the same battle as eight";
 
     const ::Testing::TempFolder alone;
     const ClientRun lost = RunSample(alone, "crystal");
@@ -102,12 +116,6 @@ std::size_t ResidentBytes() {
     std::ifstream("/proc/self/statm") >> pages >> resident;
     return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 }
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kPlainMemory = false; // the sanitizers keep freed memory aside for a while
-#else
-constexpr bool kPlainMemory = true;
-#endif
 
 TEST(SampleBattle, AHundredBattlesWithQuitsAtRandomFramesLeaveNothingBehindAndMemoryFlat) {
     const ::Testing::LogCapture log;
@@ -125,7 +133,8 @@ TEST(SampleBattle, AHundredBattlesWithQuitsAtRandomFramesLeaveNothingBehindAndMe
     const int entities = scene.Entities();
     std::mt19937 random(2026);
     std::size_t warm = 0;
-    for (int round = 1; round <= 100; ++round) {
+    const int rounds = kThreadChecker ? 10 : 100;
+    for (int round = 1; round <= rounds; ++round) {
         const int level = std::uniform_int_distribution(1, 3)(random);
         const int quitAt = std::uniform_int_distribution(0, 1500)(random);
         scene.Start(level);
@@ -133,20 +142,13 @@ TEST(SampleBattle, AHundredBattlesWithQuitsAtRandomFramesLeaveNothingBehindAndMe
         Battle::RequiredInstance().QuitBattle();
         // A second, as on the result window: the last beams and blasts end by their own time.
         ::Testing::StepFrames(60, kSampleStep);
-        if (scene.Entities() != entities) {
-            for (const auto& a : Engine::World::Default()->Archetypes()) {
-                if (a->Count() == 0) continue;
-                std::string names;
-                for (int t : a->Types()) names += Engine::GetComponentInfo(t).name + " ";
-                ADD_FAILURE() << a->Count() << ": " << names;
-            }
-        }
         ASSERT_EQ(scene.Entities(), entities) << "battle " << round << " of level " << level << ", quit at " << quitAt;
         ASSERT_EQ(Engine::Object::LiveCount(), objects) << "battle " << round << " of level " << level;
-        if (round == 20) warm = ResidentBytes();
+        if (round == rounds / 5) warm = ResidentBytes();
     }
     if (kPlainMemory) {
-        EXPECT_LT(ResidentBytes(), warm + 4 * 1024 * 1024) << "from " << warm << " bytes after 20 battles";
+        EXPECT_LT(ResidentBytes(), warm + 4 * 1024 * 1024)
+            << "from " << warm << " bytes after " << rounds / 5 << " battles";
     }
     EXPECT_THAT(log.Errors(), testing::IsEmpty());
 }
