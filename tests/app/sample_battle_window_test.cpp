@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -26,9 +27,13 @@ namespace {
 using testing::HasSubstr;
 using testing::Not;
 
-// The window is 1280 x 720, the design size of the battle window, so design units are pixels of the window, counted
-// here from its top left corner.
-constexpr std::pair<int, int> kLevelButton[] = {{640, 380}, {640, 500}};
+// The window is 1280 x 720, the design size of the menu and the battle window, so design units are pixels of the
+// window, counted here from its top left corner. The menu's carousel holds the card in its middle at kLevelCard; a
+// drag of one card's width to the left brings the next one there, and Play below it plays the card in the middle.
+constexpr std::pair<int, int> kLevelCard{655, 332};
+constexpr std::pair<int, int> kNextLevelCard{405, 332};
+constexpr std::pair<int, int> kPreviousLevelCard{905, 332};
+constexpr std::pair<int, int> kPlayButton{655, 589};
 constexpr std::pair<int, int> kCrystalCard{70, 651};
 constexpr std::pair<int, int> kEnergyCard{650, 651};
 constexpr std::pair<int, int> kPauseButton{1232, 32};
@@ -55,7 +60,7 @@ LiveCounts ReadLiveCounts(const std::string& log) {
     return {std::stoi(found[1]), std::stoi(found[2]), std::stoi(found[3]), std::stoi(found[4])};
 }
 
-/// One run of the client on the sample with the test's menu, played with xdotool.
+/// One run of the client on the sample, its own menu included, played with xdotool.
 class Player {
 public:
     Player(const Testing::TempFolder& folder, const std::string& package, int battles)
@@ -117,18 +122,23 @@ private:
     unsigned long window_;
 };
 
-/// The sample's content with the test's menu as its entry script.
-std::string PackSampleWithMenu(const Testing::TempFolder& folder) {
+/// The sample's content with an observer as its entry script, which runs the sample's own entry script, packed as
+/// "SampleEntry", and logs the battle's progress.
+std::string PackSampleWithObserver(const Testing::TempFolder& folder) {
     std::vector<Pack::PackageFile> files = Pack::ReadContentFolder(Testing::SourcePath("sample/content"));
-    const Engine::Bytes menu = Engine::ReadFile(Testing::SourcePath("tests/app/scripts/battle_window_menu.lua"));
-    bool replaced = false;
-    for (Pack::PackageFile& file : files) {
-        if (file.virtualPath.ends_with("LuaProject/RequireList.lua")) {
-            file.bytes = menu;
-            replaced = true;
-        }
+    const Engine::Bytes observer = Engine::ReadFile(Testing::SourcePath("tests/app/scripts/sample_observer.lua"));
+    const auto entry = std::find_if(files.begin(), files.end(), [](const Pack::PackageFile& file) {
+        return file.virtualPath.ends_with("LuaProject/RequireList.lua");
+    });
+    if (entry == files.end()) {
+        ADD_FAILURE() << "the sample has no entry script";
+        return {};
     }
-    EXPECT_TRUE(replaced) << "the sample has an entry script";
+    Pack::PackageFile sample = *entry;
+    sample.virtualPath.replace(sample.virtualPath.size() - std::string_view("RequireList.lua").size(),
+                               std::string::npos, "SampleEntry.lua");
+    entry->bytes = observer;
+    files.push_back(std::move(sample));
     const std::string package = folder / "sample.zip";
     Pack::WritePackage(std::move(files), package);
     return package;
@@ -138,7 +148,11 @@ std::string PackSampleWithMenu(const Testing::TempFolder& folder) {
 /// monsters' win and the result's way back.
 void PlayFirstBattle(Player& player) {
     ASSERT_TRUE(player.WaitFor("menu shown after 0 battles")) << player.Log();
-    player.Click(kLevelButton[0]);
+    // A look at the next level first, and back: the carousel makes what it needs to move on its first drag.
+    player.Drag(kLevelCard, kNextLevelCard);
+    player.Drag(kLevelCard, kPreviousLevelCard);
+    player.Click(kLevelCard);
+    ASSERT_TRUE(player.WaitFor("level 1 chosen")) << player.Log();
     ASSERT_TRUE(player.WaitFor("battle state kLoading")) << player.Log();
     // Far out in the area that faces the monsters, so that they reach it soon.
     player.Drag(kCrystalCard, {620, 160});
@@ -152,9 +166,10 @@ void PlayFirstBattle(Player& player) {
     ASSERT_TRUE(player.WaitFor("menu shown after 1 battles")) << player.Log();
 }
 
-/// Level 2: the crystal, then pause and leave.
+/// Level 2, brought to the middle of the carousel and played with Play: the crystal, then pause and leave.
 void PlaySecondBattle(Player& player) {
-    player.Click(kLevelButton[1]);
+    player.Drag(kLevelCard, kNextLevelCard);
+    player.Click(kPlayButton);
     ASSERT_TRUE(player.WaitFor("level 2 chosen")) << player.Log();
     ASSERT_TRUE(player.WaitFor("battle state kLoading")) << player.Log();
     player.Drag(kCrystalCard, {480, 420});
@@ -171,7 +186,7 @@ struct PlayedRun {
 
 TEST(SampleBattleWindow, APlayerBuildsMovesTheCameraFinishesABattleAndLeavesAnotherAndNothingIsLeftBehind) {
     const Testing::TempFolder folder;
-    const std::string package = PackSampleWithMenu(folder);
+    const std::string package = PackSampleWithObserver(folder);
     PlayedRun runs[2];
     for (int battles = 1; battles <= 2; ++battles) {
         const Testing::TempFolder played;

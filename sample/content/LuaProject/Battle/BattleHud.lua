@@ -171,6 +171,7 @@ function Hud.Build(level, settings, bigSkillCost, handlers)
         toast = Toast(root.transform),
         pause = PausePanel(root.transform, handlers),
         handlers = handlers,
+        gesture = root.transform:Find("Ground").sceneObject:GetComponent(typeof(pell.ruk.tools.BattleOpUiGesture)),
     }
 end
 
@@ -274,6 +275,11 @@ function Hud.ShowResult(won, seconds, built)
     local back = Ui.Button(box.transform, "Back", "Back to menu", Ui.Color("#2F6FD0"), hud.handlers.back)
     Ui.Place(back, { 0.5, 0 }, { 0, 34 }, { 280, 60 })
     hud.result = shade
+end
+
+-- The touch handler of the ground under the interface (a `pell.ruk.tools.BattleOpUiGesture`).
+function Hud.Gesture()
+    return hud and hud.gesture
 end
 
 -- The root of the screen, for panels that the window lays over it.

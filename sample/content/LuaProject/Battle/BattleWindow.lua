@@ -297,8 +297,7 @@ local function StartPlayer()
         refusal = Refusal,
         play = PlayCard,
         skill = ReleaseBigSkill,
-        camera = function() return Battle():GetCamera() end,
-    })
+    }, Hud.Gesture())
     if window.level.id == kTutorialLevel then Tutorial.Start(Hud.Root(), LocateTarget) end
 end
 
