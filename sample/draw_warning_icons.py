@@ -6,8 +6,10 @@ again after changing it; its output is kept in the repository, so that a build n
 """
 import math
 import os
+import sys
 
-from draw_menu_media import CLEAR, write_png
+sys.dont_write_bytecode = True  # the menu's script is imported, and the sample folder stays as it is
+from draw_menu_media import CLEAR, write_png  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "content", "Resources", "UI", "Battle")
 SIZE = 64
