@@ -38,6 +38,13 @@ std::vector<std::string> SortedKeys(lua_State* state, int index, bool functionsO
     return keys;
 }
 
+std::string ChildPath(const std::string& path, const std::string& key) {
+    if (path.empty()) return key;
+    std::string child = path;
+    child.append(".").append(key);
+    return child;
+}
+
 void PushNames(lua_State* state, const std::vector<std::string>& names) {
     lua_createtable(state, static_cast<int>(names.size()), 0);
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -96,7 +103,7 @@ public:
         for (const std::string& key : children) {
             lua_pushlstring(state_, key.data(), key.size());
             lua_rawget(state_, table);
-            Visit(lua_gettop(state_), path.empty() ? key : path + "." + key);
+            Visit(lua_gettop(state_), ChildPath(path, key));
             lua_pop(state_, 1);
         }
     }
