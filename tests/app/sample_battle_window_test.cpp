@@ -161,9 +161,12 @@ void PlayFirstBattle(Player& player) {
     ASSERT_TRUE(player.WaitFor("battle state kRunning")) << "the battle begins once the crystal stands\n"
                                                          << player.Log();
     // The mask passes presses to the card it points at alone, and holds the camera still: a player follows it to
-    // its end first. Its turret goes in front of the crystal, as it says.
+    // its end first. The energy card under the shade places nothing; the turret goes in front of the crystal, as
+    // the mask says.
+    player.Drag(kEnergyCard, {560, 330});
     player.Drag(kTurretCard, {660, 130});
     ASSERT_TRUE(player.WaitFor("tutorial over")) << player.Log();
+    EXPECT_THAT(player.Log(), HasSubstr("tutorial over with 2 combs"));
     player.Drag(kEnergyCard, {560, 330});
     player.Drag({900, 250}, {700, 330});
     player.WheelIn({640, 300}, 3);

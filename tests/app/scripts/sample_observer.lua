@@ -42,11 +42,13 @@ end
 -- Tells of each change of the battle's state, and where the camera is when the battle begins and ends; and when the
 -- tutorial's mask comes and goes.
 local function FollowBattle()
+    local battle = pell.ruk.Battle.Instance
     if Tutorial.Active() ~= tutorialShown then
         tutorialShown = Tutorial.Active()
-        Log.Info(tutorialShown and "tutorial shown" or "tutorial over")
+        local combs = battle and battle.PlayerBaseInfo and battle.PlayerBaseInfo.combs
+        Log.Info(tutorialShown and "tutorial shown" or
+            string.format("tutorial over with %d combs", combs and combs.Count or 0))
     end
-    local battle = pell.ruk.Battle.Instance
     local state = battle and tostring(battle.BattleState)
     if state == lastState then return end
     lastState = state
