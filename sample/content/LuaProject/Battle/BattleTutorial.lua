@@ -74,7 +74,7 @@ function Tutorial.Start(parent, index, locate)
     description.sceneObject:SetActive(false)
     -- The shade hears every release before the window's frame sees it end a drag; see `Step`.
     tutorial.mask:SetPointerUpCallback(function()
-        tutorial.released = { shown = tutorial.shown, frame = Engine.Time.frameCount }
+        if tutorial then tutorial.released = { shown = tutorial.shown, frame = Engine.Time.frameCount } end
     end)
     -- The first step shows on the next frame: the screen, made in this one, is laid out at its end.
     tutorial.starting = true
