@@ -35,6 +35,7 @@ constexpr std::pair<int, int> kNextLevelCard{405, 332};
 constexpr std::pair<int, int> kPreviousLevelCard{905, 332};
 constexpr std::pair<int, int> kPlayButton{655, 589};
 constexpr std::pair<int, int> kCrystalCard{70, 651};
+constexpr std::pair<int, int> kTurretCard{534, 651};
 constexpr std::pair<int, int> kEnergyCard{650, 651};
 constexpr std::pair<int, int> kPauseButton{1232, 32};
 constexpr std::pair<int, int> kLeaveButton{640, 452};
@@ -144,8 +145,8 @@ std::string PackSampleWithObserver(const Testing::TempFolder& folder) {
     return package;
 }
 
-/// Level 1 with its tutorial: the crystal and an energy comb dragged onto the base, a pan and a zoom, then the
-/// monsters' win and the result's way back.
+/// Level 1 with its tutorial: the crystal and a turret dragged onto the base as it asks, then, once its mask has gone,
+/// an energy comb, a pan and a zoom; then the monsters' win and the result's way back.
 void PlayFirstBattle(Player& player) {
     ASSERT_TRUE(player.WaitFor("menu shown after 0 battles")) << player.Log();
     // A look at the next level first, and back. While the cards move, the menu's canvas draws in more batches than
@@ -156,9 +157,17 @@ void PlayFirstBattle(Player& player) {
     ASSERT_TRUE(player.WaitFor("level 1 chosen")) << player.Log();
     ASSERT_TRUE(player.WaitFor("battle state kLoading")) << player.Log();
     // Far out in the area that faces the monsters, so that they reach it soon.
+    ASSERT_TRUE(player.WaitFor("tutorial shown")) << player.Log();
     player.Drag(kCrystalCard, {620, 160});
     ASSERT_TRUE(player.WaitFor("battle state kRunning")) << "the battle begins once the crystal stands\n"
                                                          << player.Log();
+    // The mask passes presses to the card it points at alone, and holds the camera still: a player follows it to
+    // its end first. The energy card under the shade places nothing; the turret goes in front of the crystal, as
+    // the mask says.
+    player.Drag(kEnergyCard, {560, 330});
+    player.Drag(kTurretCard, {660, 130});
+    ASSERT_TRUE(player.WaitFor("tutorial over")) << player.Log();
+    EXPECT_THAT(player.Log(), HasSubstr("tutorial over with 2 combs"));
     player.Drag(kEnergyCard, {560, 330});
     player.Drag({900, 250}, {700, 330});
     player.WheelIn({640, 300}, 3);

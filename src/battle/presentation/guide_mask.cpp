@@ -89,8 +89,13 @@ void GuideMask::Describe(Engine::Description<GuideMask> mask) {
 }
 
 void GuideMask::OnWake() {
-    const Ref<Engine::SceneObject> named = Engine::SceneObject::Find("Canvas");
-    canvas = named ? named->GetComponent<Engine::Canvas>() : Owner()->GetComponentInParent<Engine::Canvas>();
+    // The hole is drawn in the units of the mask's own canvas, so it is measured there. Another canvas that happens
+    // to be named "Canvas" may be scaled and shown otherwise: on it, the hole would miss its target.
+    canvas = Owner()->GetComponentInParent<Engine::Canvas>();
+    if (!canvas) {
+        if (const Ref<Engine::SceneObject> named = Engine::SceneObject::Find("Canvas"))
+            canvas = named->GetComponent<Engine::Canvas>();
+    }
     const Ref<Engine::UiImage> image = GetComponent<Engine::UiImage>();
     if (material || !image) return;
     // A material of its own, since the hole is set on it: the mask's shader in place of the interface's, or a copy

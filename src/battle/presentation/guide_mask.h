@@ -36,7 +36,7 @@ public:
     float current = 0;
     /// The description's offset from the middle of the hole; each placement changes it.
     Engine::Vector2 _offset{};
-    /// Of the scene object named "Canvas", or else the canvas above the mask.
+    /// The canvas above the mask, or else that of the scene object named "Canvas".
     Engine::Ref<Engine::Canvas> canvas;
     /// Called on every pointer release on the mask.
     Engine::Action onPointerUp;

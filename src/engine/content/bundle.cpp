@@ -3,6 +3,7 @@
 #include "engine/base/log.h"
 #include "engine/base/scope_exit.h"
 #include "engine/scene/application.h"
+#include "engine/scene/frame_loop.h"
 
 #include <algorithm>
 
@@ -15,6 +16,19 @@ std::vector<Ref<Bundle>> folders;
 
 /// Objects of bundles unloaded without them, with their own reference counts.
 std::vector<std::pair<Ref<Object>, int>> leftBehind;
+
+/// A destroyed object is freed at the end of its frame, and only then lets go of what it held, such as the sound of
+/// a template. So an unloading that destroyed something is done again in each of the next two frames: the second
+/// comes after the end of the frame in which the first was done, inside or outside a frame.
+constexpr int kFramesToLookAgain = 2;
+int framesToLookAgain = 0;
+
+void UnloadAgain() {
+    if (framesToLookAgain > 0) {
+        --framesToLookAgain;
+        Bundle::UnloadUnused();
+    }
+}
 
 /// Bundles are closed before the process ends, while the engine still stands.
 void CloseAtShutdown() {
@@ -233,23 +247,28 @@ void Bundle::OnDestroy() {
 }
 
 void Bundle::UnloadUnused() {
-    for (const Ref<Bundle>& bundle : std::vector(bundles)) bundle->DropUnused();
-    for (const Ref<Bundle>& folder : std::vector(folders)) folder->DropUnused();
+    static const bool registered = (FrameLoop::On(FramePhase::Loading) += UnloadAgain, true);
+    static_cast<void>(registered);
+    bool dropped = false;
+    for (const Ref<Bundle>& bundle : std::vector(bundles)) dropped |= bundle->DropUnused();
+    for (const Ref<Bundle>& folder : std::vector(folders)) dropped |= folder->DropUnused();
     // Destroying one object may free another, so the list is walked until nothing changes.
-    for (bool dropped = true; dropped;) {
-        dropped = false;
+    for (bool again = true; again;) {
+        again = false;
         for (auto& [object, own] : std::exchange(leftBehind, {})) {
             if (object && object->ReferenceCount() > own) {
                 leftBehind.emplace_back(std::move(object), own);
             } else if (object) {
                 DestroyImmediate(object);
-                dropped = true;
+                again = dropped = true;
             }
         }
     }
+    if (dropped) framesToLookAgain = kFramesToLookAgain;
 }
 
-void Bundle::DropUnused() {
+bool Bundle::DropUnused() {
+    bool dropped = false;
     for (auto made = loaded_.begin(); made != loaded_.end();) {
         if (made->second.object && made->second.object->ReferenceCount() > made->second.ownReferences) {
             ++made;
@@ -257,8 +276,10 @@ void Bundle::DropUnused() {
         }
         const Ref<Object> object = std::move(made->second.object);
         made = loaded_.erase(made);
+        dropped = dropped || object;
         DestroyImmediate(object);
     }
+    return dropped;
 }
 
 std::optional<SceneSource> Bundle::FindScene(std::string_view path) {

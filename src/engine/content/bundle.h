@@ -114,7 +114,8 @@ public:
     void Unload(bool withObjects);
 
     /// Destroys the loaded objects that nothing outside uses any more, of every bundle and the resources folder, and
-    /// those left behind by bundles unloaded without their objects.
+    /// those left behind by bundles unloaded without their objects. What only those held goes in the frames that
+    /// follow, once they are freed, until nothing more goes.
     static void UnloadUnused();
 
     /// The scene asset that a path names: by its name, or by its path's last segments ("Battle", "Scenes/Battle").
@@ -142,7 +143,8 @@ private:
     Ref<Object> LoadEntry(std::size_t entry);
     Ref<Object> Resolve(std::size_t from, std::string_view key, const Type& type);
     Resolver ResolverFor(std::size_t entry);
-    void DropUnused();
+    /// Destroys the objects that nothing outside holds; tells whether it destroyed any.
+    bool DropUnused();
     Ref<AssetRequest> StartRequest(std::vector<std::size_t> entries, const Type* type, int priority);
 
     friend class AssetRequest;

@@ -2,6 +2,7 @@
 -- "SampleEntry", and its menu as they are; it only writes to the log what the test waits for, and quits at the menu
 -- after TARN_TEST_BATTLES battles.
 local MenuWindow = require "Menu.MenuWindow"
+local Tutorial = require "Battle.BattleTutorial"
 require "SampleEntry"
 
 local battles = tonumber(os.getenv("TARN_TEST_BATTLES") or "0")
@@ -9,6 +10,7 @@ local played = 0
 local updates = 0
 local inBattle = false
 local lastState = nil
+local tutorialShown = false
 local quitIn = nil
 
 local function TellMenuShown()
@@ -37,9 +39,16 @@ function MenuWindow.Show(shown)
     end
 end
 
--- Tells of each change of the battle's state, and where the camera is when the battle begins and ends.
+-- Tells of each change of the battle's state, and where the camera is when the battle begins and ends; and when the
+-- tutorial's mask comes and goes.
 local function FollowBattle()
     local battle = pell.ruk.Battle.Instance
+    if Tutorial.Active() ~= tutorialShown then
+        tutorialShown = Tutorial.Active()
+        local combs = battle and battle.PlayerBaseInfo and battle.PlayerBaseInfo.combs
+        Log.Info(tutorialShown and "tutorial shown" or
+            string.format("tutorial over with %d combs", combs and combs.Count or 0))
+    end
     local state = battle and tostring(battle.BattleState)
     if state == lastState then return end
     lastState = state

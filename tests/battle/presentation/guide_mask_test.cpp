@@ -1,5 +1,6 @@
 #include "battle/presentation/guide_mask.h"
 #include "battle/presentation/interface_scene.h"
+#include "engine/render/camera.h"
 #include "engine/ui/image.h"
 
 #include <gmock/gmock.h>
@@ -140,6 +141,31 @@ TEST_F(TutorialMask, PointerEventsPassToTheTargetOnlyWhereThePointerIsOverIt) {
     Click(AtCentre({-200, 50}));
     EXPECT_EQ(Heard(left).size(), 4U);
     EXPECT_EQ(releases, 4);
+}
+
+TEST_F(TutorialMask, AMaskMeasuresOnItsOwnCanvasWhenAnotherOneIsNamedCanvas) {
+    // As in a game whose interface root is a canvas named "Canvas" that its camera shows, with the battle's screen
+    // on an overlay of its own.
+    const Ref<SceneObject> cameraObject = SceneObject::New("UICamera");
+    cameraObject->GetTransform()->SetPosition({0, 0, -100});
+    root->m_Camera = cameraObject->AddComponent<Engine::Camera>();
+    root->m_Camera->orthographic = true;
+    canvas->SetRenderMode(Engine::RenderMode::ScreenSpaceCamera);
+    canvas->SetWorldCamera(root->m_Camera);
+    const Ref<SceneObject> screen = MakeCanvas("BattleScreen");
+    const Ref<Engine::UiImage> card = ChildWith<Engine::UiImage>(screen, "Card", {250, -100});
+    const Ref<SceneObject> object = Child(screen, "Mask", {}, Vector2(kScreen));
+    object->AddComponent<Engine::UiImage>();
+    const Ref<GuideMask> own = object->AddComponent<GuideMask>();
+    own->descTrans = Child(object, "Description")->GetTransform().As<Engine::RectTransform>();
+    Engine::Testing::Frame();
+
+    own->SetTarget(card, nullptr);
+    EXPECT_EQ(own->canvas, screen->GetComponent<Engine::Canvas>());
+    const Vector4 center = own->material->Properties().GetVector("_Center");
+    EXPECT_NEAR(center.x, 250, 1e-2F);
+    EXPECT_NEAR(center.y, -100, 1e-2F);
+    EXPECT_NEAR(own->diameter, kButtonRadius, 1e-2F);
 }
 
 } // namespace

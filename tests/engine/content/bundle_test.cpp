@@ -3,6 +3,7 @@
 #include "engine/content/text_asset.h"
 
 #include "engine/scene/template.h"
+#include "support/frames.h"
 #include "support/log_capture.h"
 
 #include <gmock/gmock.h>
@@ -145,6 +146,19 @@ TEST(Bundle, UnusedAssetsOfLoadedBundlesAreMadeAgainWhenAskedFor) {
     // Red's swatch keeps the brick in use.
     EXPECT_EQ(common->LoadAsset("Brick").InstanceId(), brick);
     EXPECT_TRUE(red);
+}
+
+TEST(Bundle, WhatOnlyAnUnusedAssetHeldGoesOnceThatOneIsFreed) {
+    const ContentFolder content;
+    const Ref<Bundle> common = Bundle::Open(content.BundlePath("common"));
+    const int brick = common->LoadAsset("Brick").InstanceId();
+    const int red = common->LoadAsset("Red").InstanceId();
+
+    Bundle::UnloadUnused();
+    Testing::StepFrames(2);
+    EXPECT_NE(common->LoadAsset("Red").InstanceId(), red);
+    // Red's swatch held the brick until Red was freed, at the end of a frame.
+    EXPECT_NE(common->LoadAsset("Brick").InstanceId(), brick);
 }
 
 TEST(Bundle, ABundleIsReadAtItsOffsetInALargerFile) {

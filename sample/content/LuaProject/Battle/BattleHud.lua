@@ -48,18 +48,20 @@ local kCardsLeft, kCardsBottom = 16, 10
 local kSkillSize, kSkillMargin = 116, 20
 
 -- Where card `index` lies on the screen, in design units: x, y of its lower left corner, width, height.
-function Hud.CardPlace(index)
+local function CardPlace(index)
     return { kCardsLeft + (index - 1) * (kCardSize[1] + kCardGap), kCardsBottom, kCardSize[1], kCardSize[2] }
 end
 
-function Hud.SkillPlace()
+local function SkillPlace()
     return { kWidth - kSkillMargin - kSkillSize, kCardsBottom, kSkillSize, kSkillSize }
 end
 
 local function Card(parent, index, setting)
     local kind = kKinds[tostring(setting.combType)] or { name = tostring(setting.combType), color = "#FFFFFF" }
-    local place = Hud.CardPlace(index)
+    local place = CardPlace(index)
     local object, back = Ui.Panel(parent, "Card" .. index, kCardColor, "round")
+    -- A card takes its presses, so that they start no pan of the ground and a mask can pass them on to it.
+    back.raycastTarget = true
     local rect = Ui.Place(object, { 0, 0 }, { place[1], place[2] }, kCardSize)
     local swatch = Ui.Panel(object.transform, "Kind", Ui.Color(kind.color), "hex")
     Ui.Place(swatch, { 0.5, 1 }, { 0, -10 }, { 46, 52 })
@@ -104,7 +106,8 @@ local function CardBar(root, settings, bigSkillCost)
         cards[#cards + 1] = Card(bar.transform, #cards + 1, settings[i])
     end
     local skill, skillImage = Ui.Panel(bar.transform, "BigSkill", Ui.Color("#E8552F"), "disc")
-    local place = Hud.SkillPlace()
+    skillImage.raycastTarget = true
+    local place = SkillPlace()
     local skillRect = Ui.Place(skill, { 0, 0 }, { place[1], place[2] }, { place[3], place[4] })
     local ring = Ui.Panel(skill.transform, "Ring", Ui.Color("#FFD9A0"), "ring")
     Ui.Fill(ring)
@@ -257,6 +260,14 @@ function Hud.Card(index)
     return hud and hud.cards[index]
 end
 
+-- The image of card `index`, or of the big skill for "skill".
+function Hud.Image(picked)
+    if not hud then return nil end
+    if picked == "skill" then return hud.skill.image end
+    local card = hud.cards[picked]
+    return card and card.back
+end
+
 function Hud.ShowPause(shown)
     if hud then hud.pause:SetActive(shown) end
 end
@@ -285,6 +296,12 @@ end
 -- The root of the screen, for panels that the window lays over it.
 function Hud.Root()
     return hud and hud.root.transform
+end
+
+-- Where a panel goes among the root's children to lie over the bars and cards but under the banners, toasts and
+-- pop-ups.
+function Hud.OverlayIndex()
+    return hud and hud.bar.transform:GetSiblingIndex() + 1
 end
 
 function Hud.Destroy()

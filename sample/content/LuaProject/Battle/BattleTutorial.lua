@@ -1,12 +1,15 @@
--- The tutorial of level 1: a mask that shades the screen but for the card or button it talks about, with a hint
--- beside it. It goes on a step each time the window reports what the player did.
+-- The tutorial of level 1, on the battle's `GuideMask`: a shade over the screen whose round hole closes in on the card
+-- or button that a step talks about, with the step's description beside the hole. The shade takes every press, and
+-- its `EventPermeate` passes presses on to the element in the hole alone; the window's cards follow the same rule
+-- through `LetsThrough`. It goes on a step each time the window reports what the player did.
 
 local Ui = require "Battle.BattleUi"
 
 local Tutorial = {}
 
-local kShade = Ui.Color("#000000", 0.55)
-local kFrame = Ui.Color("#FFE27A")
+local kMaskPart = "GuideMask"
+-- The gap between the hole and its description, in design units.
+local kGap = 14
 
 -- Each step names what it points at (a card's comb kind, or "skill"), the lines it says, and what ends it.
 local kSteps = {
@@ -20,52 +23,61 @@ local kSteps = {
 
 local tutorial = nil
 
--- The four shades around the hole `rect` (a rectangle of the screen in design units: x, y, width, height).
-local function Mask(parent, hole)
-    local x, y, w, h = hole[1], hole[2], hole[3], hole[4]
-    local parts = {
-        { { 0, 0 }, { 0, 0 }, { x, 720 } },
-        { { 0, 0 }, { x + w, 0 }, { 1280 - x - w, 720 } },
-        { { 0, 0 }, { x, 0 }, { w, y } },
-        { { 0, 0 }, { x, y + h }, { w, 720 - y - h } },
-    }
-    for i, part in ipairs(parts) do
-        local shade = Ui.Panel(parent, "Shade" .. i, kShade)
-        Ui.Place(shade, part[1], part[2], part[3])
-    end
-    local frame = Ui.Panel(parent, "Frame", kFrame, "ring")
-    Ui.Place(frame, { 0, 0 }, { x - 10, y - 10 }, { w + 20, h + 20 })
-    return frame
+-- Closes the hole in on the step's target, from wide open; the description shows once the hole is there.
+local function CloseIn(shown)
+    local mask = tutorial.mask
+    mask:SetOffset(Engine.Vector2.New(kGap, 0))
+    mask:SetTarget(tutorial.target, function()
+        if tutorial and tutorial.mask == mask and tutorial.shown == shown then tutorial.description:SetActive(true) end
+    end)
 end
 
 local function ShowStep()
-    if tutorial.object then Engine.Object.Destroy(tutorial.object) end
     local step = kSteps[tutorial.index]
     if not step then
+        Engine.Object.Destroy(tutorial.object)
         tutorial.object = nil
         return
     end
-    local hole = tutorial.locate(step.target)
-    local object = Ui.Panel(tutorial.parent, "Tutorial", Ui.Color("#000000", 0))
-    Ui.Fill(object)
-    if hole then Mask(object.transform, hole) end
-    local hintX = hole and math.min(math.max(hole[1] + hole[3] / 2, 280), 1000) or 640
-    local hintY = hole and hole[2] + hole[4] + 80 or 360
-    local box = Ui.Panel(object.transform, "Hint", Ui.Color("#16223A", 0.95), "round")
-    Ui.Place(box, { 0, 0 }, { hintX - 260, hintY }, { 520, 84 })
-    for i, line in ipairs(step.lines) do
-        local _, text = Ui.Label(box.transform, "Line" .. i, line, 21, Ui.Color("#F2F6FF"))
-        Ui.Place(text.sceneObject, { 0.5, 1 }, { 0, -6 - 36 * (i - 1) }, { 500, 34 })
+    tutorial.target = tutorial.locate(step.target)
+    -- A step about something that this battle does not offer has nothing to teach.
+    if not tutorial.target then
+        tutorial.index = tutorial.index + 1
+        return ShowStep()
     end
-    tutorial.object = object
+    for i, line in ipairs(step.lines) do tutorial.lines[i].text = line end
+    tutorial.description:SetActive(false)
+    tutorial.shown = tutorial.index
     tutorial.left = step.seconds or 0
+    CloseIn(tutorial.shown)
 end
 
--- Starts the tutorial over the screen `parent`; `locate(target)` gives the hole of a target in design units.
-function Tutorial.Start(parent, locate)
+-- Starts the tutorial: the mask goes under the screen `parent` (a transform) at `index` among its children, and
+-- `locate(target)` gives the image of a step's target, or nil when the battle does not offer it.
+function Tutorial.Start(parent, index, locate)
     Tutorial.Stop()
-    tutorial = { parent = parent, locate = locate, index = 1 }
-    ShowStep()
+    local object = Ui.New(kMaskPart, parent, "Tutorial")
+    object.transform:SetSiblingIndex(index)
+    local description = object.transform:Find("Description")
+    description.sceneObject:GetComponent(typeof(Engine.UI.Image)).sprite = Ui.Sprite("round")
+    tutorial = {
+        object = object,
+        mask = object:GetComponent(typeof(pell.ruk.GuideMask)),
+        description = description.sceneObject,
+        lines = {},
+        locate = locate,
+        index = 1,
+    }
+    for i = 1, 2 do
+        tutorial.lines[i] = description:Find("Line" .. i).sceneObject:GetComponent(typeof(Engine.UI.Text))
+    end
+    description.sceneObject:SetActive(false)
+    -- The shade hears every release before the window's frame sees it end a drag; see `Step`.
+    tutorial.mask:SetPointerUpCallback(function()
+        if tutorial then tutorial.released = { shown = tutorial.shown, frame = Engine.Time.frameCount } end
+    end)
+    -- The first step shows on the next frame: the screen, made in this one, is laid out at its end.
+    tutorial.starting = true
 end
 
 -- The window reports what happened: "placed" when a comb of `kind` (its `CombType` name) was placed.
@@ -80,6 +92,17 @@ end
 
 function Tutorial.Step(seconds)
     if not tutorial then return end
+    if tutorial.starting then
+        tutorial.starting = nil
+        ShowStep()
+        return
+    end
+    -- A press that let go on the shade and did not end its step draws the eye back: the hole closes in again.
+    local released = tutorial.released
+    if released and released.frame < Engine.Time.frameCount then
+        tutorial.released = nil
+        if released.shown == tutorial.shown and Tutorial.Active() then CloseIn(tutorial.shown) end
+    end
     local step = kSteps[tutorial.index]
     if step and step.ends == "seconds" then
         tutorial.left = tutorial.left - seconds
@@ -94,10 +117,11 @@ function Tutorial.Active()
     return tutorial ~= nil and kSteps[tutorial.index] ~= nil
 end
 
--- The target that the current step points at, or nil.
-function Tutorial.Target()
-    local step = tutorial and kSteps[tutorial.index]
-    return step and step.target
+-- Whether a press at a point of the screen, in pixels, reaches the window's cards: while a step is shown, only on the
+-- element in the hole, as the mask passes pointer events on to that alone.
+function Tutorial.LetsThrough(point)
+    if not Tutorial.Active() then return true end
+    return tutorial.target ~= nil and Ui.Contains(tutorial.target.rectTransform, point)
 end
 
 function Tutorial.Stop()

@@ -213,11 +213,11 @@ end
 
 -- The window ------------------------------------------------------------------------------------------------------------
 
--- The hole of a tutorial target, in design units: a card by its comb kind, or the big skill.
+-- The image of a tutorial target: a card by its comb kind, or the big skill.
 local function LocateTarget(target)
-    if target == "skill" then return Hud.SkillPlace() end
+    if target == "skill" then return Hud.Image("skill") end
     for _, card in ipairs(window.cards) do
-        if KindOf(card.setting) == target then return Hud.CardPlace(card.index) end
+        if KindOf(card.setting) == target then return Hud.Image(card.index) end
     end
     return nil
 end
@@ -291,14 +291,14 @@ local function StartPlayer()
     window.state = "waiting"
     Controls.Start({
         card = function(index) return window.cards[index] end,
-        pick = Hud.PickAt,
+        pick = function(point) return Tutorial.LetsThrough(point) and Hud.PickAt(point) or nil end,
         covers = Hud.Covers,
         blocked = function() return window.paused or window.state == "over" end,
         refusal = Refusal,
         play = PlayCard,
         skill = ReleaseBigSkill,
     }, Hud.Gesture())
-    if window.level.id == kTutorialLevel then Tutorial.Start(Hud.Root(), LocateTarget) end
+    if window.level.id == kTutorialLevel then Tutorial.Start(Hud.Root(), Hud.OverlayIndex(), LocateTarget) end
 end
 
 -- Opens the battle of `level` ({ id, name }); `onClosed` is called once the window has closed and the player is back
