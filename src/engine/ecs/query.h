@@ -118,7 +118,6 @@ public:
     Slice(const World& world, const Detail::QueryData& query, Archetype& archetype, int begin, int count, int first)
         : world_(&world), query_(&query), archetype_(&archetype), begin_(begin), count_(count), first_(first) {}
 
-    Archetype& GetArchetype() const { return *archetype_; }
     int Count() const { return count_; }
 
     /// The query index of the first entity.
