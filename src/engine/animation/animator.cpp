@@ -78,19 +78,8 @@ const std::string& Animator::GetLayerName(int layer) const {
     return controller_->layers[static_cast<std::size_t>(layer)].name;
 }
 
-float Animator::GetLayerWeight(int layer) const {
-    return At(layers_, layer).weight;
-}
-
 void Animator::SetLayerWeight(int layer, float weight) {
     At(layers_, layer).weight = std::isnan(weight) ? 0.0F : std::clamp(weight, 0.0F, 1.0F);
-}
-
-int Animator::GetLayerIndex(std::string_view name) const {
-    for (std::size_t i = 0; i < layers_.size(); ++i) {
-        if (controller_->layers[i].name == name) return static_cast<int>(i);
-    }
-    return -1;
 }
 
 void Animator::Play(std::string_view state, int layer, float normalizedTime) {
@@ -107,12 +96,6 @@ void Animator::CrossFade(std::string_view state, float seconds, int layer) {
 
 void Animator::CrossFade(int stateHash, float seconds, int layer) {
     Ask(stateHash, layer, 0, seconds, {});
-}
-
-bool Animator::HasState(int layer, int stateHash) const {
-    const Layer& found = At(layers_, layer);
-    return std::find(found.fullHashes.begin(), found.fullHashes.end(), stateHash) != found.fullHashes.end() ||
-           std::find(found.shortHashes.begin(), found.shortHashes.end(), stateHash) != found.shortHashes.end();
 }
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {

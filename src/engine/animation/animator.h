@@ -41,15 +41,9 @@ public:
     UpdateMode GetUpdateMode() const { return updateMode_; }
     void SetUpdateMode(UpdateMode mode) { updateMode_ = mode; }
 
-    int LayerCount() const { return static_cast<int>(layers_.size()); }
-
     /// These throw `IndexError` for a layer that is not there.
     const std::string& GetLayerName(int layer) const;
-    float GetLayerWeight(int layer) const;
     void SetLayerWeight(int layer, float weight);
-
-    /// -1 for a name that no layer has.
-    int GetLayerIndex(std::string_view name) const;
 
     /// Plays a state, given by its name ("State" or "Layer.State") or hash, from `normalizedTime` on layer `layer`, or
     /// on the first layer that has it for -1. A state that is not there is logged as a warning, and nothing changes.
@@ -61,8 +55,6 @@ public:
     void CrossFade(std::string_view state, float seconds, int layer = -1);
     void CrossFade(int stateHash, float seconds, int layer = -1);
 
-    bool HasState(int layer, int stateHash) const;
-
     /// The state that the layer is in, or all zero before its first step.
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
 
@@ -72,9 +64,6 @@ public:
 
     /// This animator's behaviours of one state, by its full path hash.
     std::vector<Ref<StateMachineBehaviour>> GetBehaviours(int fullPathHash, int layer) const;
-
-    /// Finds the animated objects anew, after the hierarchy below changed.
-    void Rebind() { bound_.clear(); }
 
     /// Runs the layers on by so many seconds, before the animator's speed. The animation step calls it.
     void Step(float seconds);

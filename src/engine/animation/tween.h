@@ -49,7 +49,6 @@ public:
     /// Whether it still waits or runs.
     bool IsActive() const { return !ended_; }
     bool IsComplete() const { return completed_; }
-    float Duration() const { return duration_; }
     int CompletedLoops() const { return completedLoops_; }
     bool UsesUnscaledTime() const { return unscaled_; }
     const Ref<Object>& Target() const { return target_; }

@@ -92,13 +92,7 @@ protected:
 };
 
 TEST_F(Animating, FindsStatesByTheHashOfLayerFullStopAndState) {
-    EXPECT_EQ(animator_->LayerCount(), 2);
     EXPECT_EQ(animator_->GetLayerName(1), "Tilt");
-    EXPECT_EQ(animator_->GetLayerIndex("Tilt"), 1);
-    EXPECT_EQ(animator_->GetLayerIndex("Nothing"), -1);
-    EXPECT_TRUE(animator_->HasState(0, Animator::StringToHash("Base.Pressed")));
-    EXPECT_TRUE(animator_->HasState(0, Animator::StringToHash("Pressed")));
-    EXPECT_FALSE(animator_->HasState(0, Animator::StringToHash("Tilt.Pressed")));
     EXPECT_EQ(Animator::StringToHash("Base.Pressed"), 1954061016) << "the hash never changes";
     EXPECT_THROW(animator_->GetLayerName(2), IndexError);
 
