@@ -29,7 +29,6 @@ public:
 
     bool FillCenter() const { return fillCenter_; }
     void SetFillCenter(bool on);
-    FillMethod GetFillMethod() const { return fillMethod_; }
     void SetFillMethod(FillMethod method);
 
     /// The part shown of a filled image, from 0 to 1.
@@ -64,7 +63,7 @@ private:
     int fillOrigin_ = 0;
 };
 
-/// An element that shows a texture, or the part of it that `UvRect` names.
+/// An element that shows a texture, or the part of it that `SetUvRect` names.
 class RawImage : public Graphic {
 public:
     static void Describe(Description<RawImage> image);
@@ -73,7 +72,6 @@ public:
     void SetTexture(Ref<Texture> texture);
 
     /// In texture coordinates, from the lower left.
-    Rect UvRect() const { return uvRect_; }
     void SetUvRect(Rect rect);
 
     Ref<Texture> MainTexture() const override { return texture_ ? texture_ : WhiteTexture(); }
