@@ -93,11 +93,10 @@ TEST(Wav, AGeneratedClipSurvivesTheFileUnchanged) {
     EXPECT_EQ(clip->Sound()->samples,
               (std::vector<std::int16_t>{0, 16384, -16384, 32767, -32767, 32767, -32767, 8192}));
 
-    const Ref<AudioClip> read = AudioClip::FromWav("tone.wav", EncodeWav(*clip->Sound()));
-    EXPECT_EQ(read->Name(), "tone.wav");
-    EXPECT_EQ(read->Channels(), 2);
-    EXPECT_EQ(read->Frequency(), 22050);
-    EXPECT_EQ(read->Sound()->samples, clip->Sound()->samples);
+    const SoundData read = DecodeWav(EncodeWav(*clip->Sound()), "tone.wav");
+    EXPECT_EQ(read.channels, 2);
+    EXPECT_EQ(read.frequency, 22050);
+    EXPECT_EQ(read.samples, clip->Sound()->samples);
 
     EXPECT_THROW(AudioClip::Create("odd", samples, 3, 22050), ArgumentError);
     EXPECT_THROW(AudioClip::Create("half", std::span(samples).first(3), 2, 22050), ArgumentError);
