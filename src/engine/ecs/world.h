@@ -158,8 +158,6 @@ public:
 
     // Frame memory, released when the world starts its next frame.
 
-    FrameAllocator& Temp() { return temp_; }
-
     template <class T>
     TempArray<T> AllocateArray(int length) {
         if (length < 0) throw ArgumentError("An array cannot have {} elements", length);
