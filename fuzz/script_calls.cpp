@@ -9,7 +9,7 @@
 #include "engine/scene/application.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene.h"
-#include "engine/script/classes.h"
+#include "engine/script/api_tree.h"
 #include "engine/script/lua_state.h"
 #include "luabind/delegate_factory.h"
 #include "luabind/lua_binder.h"
@@ -23,44 +23,10 @@
 
 namespace {
 
-using Engine::Script::ClassInfo;
 using Engine::Script::LuaState;
 
-// For the harness: { functions = {...}, getters = {...}, setters = {...}, staticGetters = {...},
-// staticSetters = {...} } of a class table, names in each; nil for any other value.
-int Members(lua_State* state) {
-    const ClassInfo* info = lua_istable(state, 1) ? LuaState::Of(state).ClassOfTable(lua_topointer(state, 1)) : nullptr;
-    if (!info) return 0;
-    lua_newtable(state);
-    const auto names = [state](int table, const char* field, bool functionsOnly) {
-        lua_newtable(state);
-        Engine::Script::Detail::PushReference(state, table);
-        int count = 0;
-        lua_pushnil(state);
-        while (lua_next(state, -2) != 0) {
-            if (lua_type(state, -2) == LUA_TSTRING && (!functionsOnly || lua_isfunction(state, -1))) {
-                lua_pushvalue(state, -2);
-                lua_rawseti(state, -5, ++count);
-            }
-            lua_pop(state, 1);
-        }
-        lua_pop(state, 1);
-        lua_setfield(state, -2, field);
-    };
-    names(info->members, "functions", true);
-    names(info->getters, "getters", false);
-    names(info->setters, "setters", false);
-    names(info->staticGetters, "staticGetters", false);
-    names(info->staticSetters, "staticSetters", false);
-    lua_pushstring(state, info->fullName.c_str());
-    lua_setfield(state, -2, "name");
-    return 1;
-}
-
 constexpr const char* kHarness = R"lua(
-local roots = { "Engine", "Std", "Tarn", "pell", "Log", "Beat", "Routine" }
--- Types bound on first need are reached first, so that they are called too.
-local _ = Engine.RenderTexture
+local tree = __api()
 -- A session given a number as its address would connect to a real host; the network's tests drive them.
 local skipped = { Connect = true }
 
@@ -74,49 +40,33 @@ local samples = { holder, holder.transform, doomed, Engine.Vector3.New(1, 2, 3),
 local ok, camera = pcall(function() return holder:AddComponent(typeof(Engine.Camera)) end)
 if ok then samples[#samples + 1] = camera end
 
-local entries, visited, classes = {}, {}, {}
-local function visit(path, table)
-    if type(table) ~= "table" or visited[table] then return end
-    visited[table] = true
-    local members = __members(table)
-    if members then
-        classes[#classes + 1] = { table = table, members = members }
-        local ok, made = pcall(table.New)
-        if ok and made ~= nil then samples[#samples + 1] = made end
-    end
-    local keys = {}
-    for key in pairs(table) do if type(key) == "string" then keys[#keys + 1] = key end end
-    table_sort(keys)
-    for _, key in ipairs(keys) do
-        local value = rawget(table, key)
-        if type(value) == "table" then
-            visit(path .. "." .. key, value)
-        elseif type(value) == "function" and not members and not skipped[key] then
-            entries[#entries + 1] = value
-        end
+local entries = {}
+for _, module in ipairs(tree.modules) do
+    for _, name in ipairs(module.functions) do
+        if not skipped[name] then entries[#entries + 1] = rawget(module.table, name) end
     end
 end
-table_sort = table.sort
-for _, root in ipairs(roots) do visit(root, _G[root]) end
-
-for _, class in ipairs(classes) do
-    local table, members = class.table, class.members
+for _, class in ipairs(tree.classes) do
+    local ok, made = pcall(class.table.New)
+    if ok and made ~= nil then samples[#samples + 1] = made end
     -- A session that a script makes is kept until the process ends, as its owner may drop it: only the one made
     -- above is called, or the inputs would pile up sessions.
-    local session = members.name:find("Session$") ~= nil
-    for _, name in ipairs(members.functions) do
-        if not skipped[name] and not (session and name == "New") then entries[#entries + 1] = rawget(table, name) end
+    local session = class.name:find("Session$") ~= nil
+    for _, name in ipairs(class.functions) do
+        if not skipped[name] and not (session and name == "New") then
+            entries[#entries + 1] = rawget(class.table, name)
+        end
     end
-    for _, name in ipairs(members.staticGetters) do
-        entries[#entries + 1] = function() return table[name] end
+    for _, name in ipairs(class.staticGetters) do
+        entries[#entries + 1] = function() return class.table[name] end
     end
-    for _, name in ipairs(members.staticSetters) do
-        entries[#entries + 1] = function(value) table[name] = value end
+    for _, name in ipairs(class.staticSetters) do
+        entries[#entries + 1] = function(value) class.table[name] = value end
     end
-    for _, name in ipairs(members.getters) do
+    for _, name in ipairs(class.getters) do
         entries[#entries + 1] = function(target) return target[name] end
     end
-    for _, name in ipairs(members.setters) do
+    for _, name in ipairs(class.setters) do
         entries[#entries + 1] = function(target, value) target[name] = value end
     end
 end
@@ -177,7 +127,7 @@ struct Harness {
         Engine::Application::Current().persistentDataPath = data.string();
         Tarn::LuaBind::LuaBinder::Bind(lua.Get());
         Tarn::LuaBind::DelegateFactory::Init(lua.Get());
-        lua_register(lua.Get(), "__members", Members);
+        lua_register(lua.Get(), "__api", Engine::Script::ApiTree);
         lua.Run(kHarness);
     }
 

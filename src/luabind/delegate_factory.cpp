@@ -82,7 +82,7 @@ constexpr CallbackKind kEngine = CallbackKind::Engine;
 
 /// The row of a callback type that the engine declares.
 template <class Callback>
-constexpr CallbackType EngineRow(int row, std::string_view module, std::string_view name) {
+CallbackType EngineRow(int row, std::string_view module, std::string_view name) {
     return Row<typename SignatureOf<Callback>::Type>(row, kEngine, module, name);
 }
 

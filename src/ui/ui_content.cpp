@@ -1,5 +1,6 @@
 #include "ui/ui_content.h"
 
+#include "engine/render/builtin_shaders.h"
 #include "engine/render/shader.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/ui_types.h"
@@ -26,22 +27,6 @@ namespace Tarn::Framework::UI {
 namespace {
 
 using namespace Engine;
-
-// Every pass copies through a quad that covers its target, so the matrices are the identity.
-constexpr const char* kQuadVertex = R"(#version 310 es
-in vec3 tarn_Position;
-in vec4 tarn_Color;
-in vec2 tarn_TexCoord0;
-in mat4 tarn_ObjectToWorld;
-uniform mat4 tarn_MatrixVP;
-out vec2 uv;
-out vec4 tint;
-void main() {
-    uv = tarn_TexCoord0;
-    tint = tarn_Color;
-    gl_Position = tarn_MatrixVP * tarn_ObjectToWorld * vec4(tarn_Position, 1.0);
-}
-)";
 
 // Pass 0 reduces: four samples a spread apart around each target pixel, averaged.
 constexpr const char* kReduceFragment = R"(#version 310 es
@@ -76,19 +61,6 @@ void main() {
         sum += (texture(_MainTex, uv + step * float(i)) + texture(_MainTex, uv - step * float(i))) * weights[i];
     }
     color = sum;
-}
-)";
-
-// Textures with their own transparency on interface elements, such as a camera's picture in a scene image.
-constexpr const char* kTransparentFragment = R"(#version 310 es
-precision mediump float;
-uniform sampler2D _MainTex;
-uniform vec4 _Color;
-in vec2 uv;
-in vec4 tint;
-out vec4 color;
-void main() {
-    color = texture(_MainTex, uv) * _Color * tint;
 }
 )";
 
@@ -138,14 +110,16 @@ std::string WithAxis(const char* source, const char* axis) {
 }
 
 void RegisterShaders() {
+    // Every pass of the blur copies through a quad that covers its target, so the matrices are the identity.
     const RenderState copy{BlendMode::Opaque, false, false, CullMode::Off};
-    Shader::Register("UI/UIBlurLayer", {{kQuadVertex, kReduceFragment, copy},
-                                        {kQuadVertex, WithAxis(kBlurFragment, "vec2(0.0, 1.0)"), copy},
-                                        {kQuadVertex, WithAxis(kBlurFragment, "vec2(1.0, 0.0)"), copy}});
+    Shader::Register("UI/UIBlurLayer", {{kTexturedVertex, kReduceFragment, copy},
+                                        {kTexturedVertex, WithAxis(kBlurFragment, "vec2(0.0, 1.0)"), copy},
+                                        {kTexturedVertex, WithAxis(kBlurFragment, "vec2(1.0, 0.0)"), copy}});
     PropertySheet white;
     white.SetColor("_Color", {});
+    // Textures with their own transparency on interface elements, such as a camera's picture in a scene image.
     const RenderState ui{BlendMode::AlphaBlend, false, false, CullMode::Off};
-    Shader::Register("UI/Unlit/Transparent", {{kQuadVertex, kTransparentFragment, ui}}, kTransparentQueue, white);
+    Shader::Register("UI/Unlit/Transparent", {{kTexturedVertex, kUnlitFragment, ui}}, kTransparentQueue, white);
     Shader::Register("UI/EmojiText", {{kEmojiVertex, kEmojiFragment, ui}}, kTransparentQueue, white);
 }
 

@@ -148,7 +148,8 @@ std::string PackSampleWithObserver(const Testing::TempFolder& folder) {
 /// monsters' win and the result's way back.
 void PlayFirstBattle(Player& player) {
     ASSERT_TRUE(player.WaitFor("menu shown after 0 battles")) << player.Log();
-    // A look at the next level first, and back: the carousel makes what it needs to move on its first drag.
+    // A look at the next level first, and back. While the cards move, the menu's canvas draws in more batches than
+    // before, and it keeps a mesh for as many batches as it has ever drawn: every run drags, so every run keeps them.
     player.Drag(kLevelCard, kNextLevelCard);
     player.Drag(kLevelCard, kPreviousLevelCard);
     player.Click(kLevelCard);

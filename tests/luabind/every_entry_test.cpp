@@ -2,8 +2,10 @@
 #include "engine/content/sprite.h"
 #include "engine/content/text_asset.h"
 #include "engine/scene/scene_object.h"
+#include "engine/script/api_tree.h"
 
-#include <set>
+#include <string>
+#include <vector>
 
 // Every entry that the registry installs, called with every kind and count of arguments: each call gives a result or
 // a script error, never a crash, and an instance variable rejects an instance of the wrong type as a method does.
@@ -11,50 +13,10 @@
 namespace Tarn::LuaBind {
 namespace {
 
-using Engine::Script::ClassInfo;
-using Engine::Script::Detail::PushReference;
-
-// For the script below: the full name of a class table, or nil.
-int ClassName(lua_State* state) {
-    const ClassInfo* info =
-        lua_istable(state, 1) ? Engine::Script::LuaState::Of(state).ClassOfTable(lua_topointer(state, 1)) : nullptr;
-    if (!info) return 0;
-    lua_pushstring(state, info->fullName.c_str());
-    return 1;
-}
-
-// For the script below: { functions = {...}, getters = {...}, setters = {...}, staticGetters = {...},
-// staticSetters = {...} } of a class table, names in each.
-int Members(lua_State* state) {
-    const ClassInfo* info = Engine::Script::LuaState::Of(state).ClassOfTable(lua_topointer(state, 1));
-    lua_newtable(state);
-    const auto names = [state](int table, const char* field, bool functionsOnly) {
-        lua_newtable(state);
-        PushReference(state, table);
-        int count = 0;
-        lua_pushnil(state);
-        while (lua_next(state, -2) != 0) {
-            if (lua_type(state, -2) == LUA_TSTRING && (!functionsOnly || lua_isfunction(state, -1))) {
-                lua_pushvalue(state, -2);
-                lua_rawseti(state, -5, ++count);
-            }
-            lua_pop(state, 1);
-        }
-        lua_pop(state, 1);
-        lua_setfield(state, -2, field);
-    };
-    names(info->members, "functions", true);
-    names(info->getters, "getters", false);
-    names(info->setters, "setters", false);
-    names(info->staticGetters, "staticGetters", false);
-    names(info->staticSetters, "staticSetters", false);
-    return 1;
-}
-
 constexpr const char* kScript = R"lua(
-local roots = { "Engine", "Std", "Tarn", "pell", "Log", "Beat", "Routine" }
--- Types bound on first need are reached first, so that they are called too.
-local _ = Engine.RenderTexture
+local tree = __api()
+local nameOf = {}
+for _, class in ipairs(tree.classes) do nameOf[class.table] = class.name end
 
 local holder = Engine.SceneObject.New("holder")
 local doomed = Engine.SceneObject.New("doomed")
@@ -75,7 +37,7 @@ local panel = Engine.SceneObject.New("panel")
 for _, class in ipairs({ Engine.RectTransform, Engine.Canvas, Engine.CanvasGroup, Engine.UI.Image, Engine.UI.Text,
                          Engine.UI.Button, Engine.UI.Toggle, Engine.UI.Slider, Engine.UI.ScrollRect }) do
     local ok, component = pcall(function() return Engine.SceneObject.New("part"):AddComponent(typeof(class)) end)
-    if ok and component ~= nil then samples[__classname(class)] = component end
+    if ok and component ~= nil then samples[nameOf[class]] = component end
 end
 
 local function cb() return 1 end
@@ -117,54 +79,42 @@ local function callAll(where, f, sample)
     end
 end
 
-local visited, classes, callbacks = {}, {}, 0
-local function visit(path, table)
-    if type(table) ~= "table" or visited[table] then return end
-    visited[table] = true
-    local name = __classname(table)
-    if name then
-        classes[name] = table
-        if samples[name] == nil then
-            local ok, made = pcall(table.New)
-            if ok and made ~= nil then samples[name] = made end
-            if rawget(table, "IntToEnum") then samples[name] = table.IntToEnum(0) end
-        end
-    end
-    for key, value in pairs(table) do
-        if type(key) == "string" then
-            if type(value) == "table" then
-                visit(path .. "." .. key, value)
-            elseif type(value) == "function" and not name then
-                -- A function of a module: a callback constructor, or a function such as typeof.
-                callbacks = callbacks + 1
-                callAll(path .. "." .. key, value)
-                local ok, made = pcall(value, cb)
-                if ok and type(made) == "userdata" then callAll(path .. "." .. key .. "()", function(...) return made(...) end) end
-            end
-        end
+for _, class in ipairs(tree.classes) do
+    if samples[class.name] == nil then
+        local ok, made = pcall(class.table.New)
+        if ok and made ~= nil then samples[class.name] = made end
+        if rawget(class.table, "IntToEnum") then samples[class.name] = class.table.IntToEnum(0) end
     end
 end
-for _, root in ipairs(roots) do visit(root, _G[root]) end
+
+-- The functions of modules: callback constructors, and functions such as typeof.
+local callbacks = 0
+for _, module in ipairs(tree.modules) do
+    for _, key in ipairs(module.functions) do
+        local where, value = module.path .. "." .. key, rawget(module.table, key)
+        callbacks = callbacks + 1
+        callAll(where, value)
+        local ok, made = pcall(value, cb)
+        if ok and type(made) == "userdata" then callAll(where .. "()", function(...) return made(...) end) end
+    end
+end
 
 local names = {}
-for name in pairs(classes) do names[#names + 1] = name end
-table.sort(names)
-for _, name in ipairs(names) do
-    local class = classes[name]
-    local members = __members(class)
-    local sample = samples[name]
-    for _, member in ipairs(members.functions) do
+for _, entry in ipairs(tree.classes) do
+    local name, class, sample = entry.name, entry.table, samples[entry.name]
+    names[#names + 1] = name
+    for _, member in ipairs(entry.functions) do
         -- A session given a number as its address would connect to a real host; the network's tests drive them.
         if member ~= "Connect" then callAll(name .. "." .. member, rawget(class, member), sample) end
     end
     local meta = sample ~= nil and type(sample) == "userdata" and debug.getmetatable(sample) or nil
-    for _, variable in ipairs(members.getters) do
+    for _, variable in ipairs(entry.getters) do
         if meta then
             for _, kind in ipairs(kinds) do check(name .. "." .. variable, pcall(meta.__index, kind[1], variable)) end
             check(name .. "." .. variable, pcall(meta.__index, sample, variable))
         end
     end
-    for _, variable in ipairs(members.setters) do
+    for _, variable in ipairs(entry.setters) do
         if meta then
             for _, target in ipairs(kinds) do
                 for _, value in ipairs(kinds) do
@@ -176,8 +126,8 @@ for _, name in ipairs(names) do
             end
         end
     end
-    for _, variable in ipairs(members.staticGetters) do check(name .. "." .. variable, pcall(function() return class[variable] end)) end
-    for _, variable in ipairs(members.staticSetters) do
+    for _, variable in ipairs(entry.staticGetters) do check(name .. "." .. variable, pcall(function() return class[variable] end)) end
+    for _, variable in ipairs(entry.staticSetters) do
         for _, value in ipairs(kinds) do
             check(name .. "." .. variable, pcall(function() class[variable] = value[1] end))
         end
@@ -191,8 +141,7 @@ class EveryEntryTest : public Testing::ApiTest {
 protected:
     void SetUp() override {
         ApiTest::SetUp();
-        lua_register(L(), "__classname", ClassName);
-        lua_register(L(), "__members", Members);
+        lua_register(L(), "__api", Engine::Script::ApiTree);
         using namespace Engine;
         Push("textAsset", Make<TextAsset>(Bytes("text")));
         Push("sprite", Make<Sprite>());

@@ -4,8 +4,7 @@
 //
 //     build/release/tarn-apidoc > docs/script-api.md
 
-#include "engine/base/errors.h"
-#include "engine/script/classes.h"
+#include "engine/script/api_tree.h"
 #include "engine/script/lua_state.h"
 #include "luabind/delegate_factory.h"
 #include "luabind/lua_binder.h"
@@ -15,59 +14,7 @@
 
 namespace {
 
-using Engine::Script::ClassInfo;
-using Engine::Script::Holding;
 using Engine::Script::LuaState;
-using Engine::Script::Detail::PushReference;
-
-const ClassInfo* ClassOfValue(lua_State* state, int index) {
-    return lua_istable(state, index) ? LuaState::Of(state).ClassOfTable(lua_topointer(state, index)) : nullptr;
-}
-
-// __classinfo(t): nil for a table that is no class table, else { name, base, kind, indexed, functions, getters,
-// setters, staticGetters, staticSetters }, each list of names sorted by the script.
-int ClassInfoOf(lua_State* state) {
-    const ClassInfo* info = ClassOfValue(state, 1);
-    if (!info) return 0;
-    lua_newtable(state);
-    lua_pushstring(state, info->fullName.c_str());
-    lua_setfield(state, -2, "name");
-    if (const ClassInfo* base = info->Base()) {
-        lua_pushstring(state, base->fullName.c_str());
-        lua_setfield(state, -2, "base");
-    }
-    const char* kind = info->type == typeid(void)         ? "library"
-                       : info->holding == Holding::Object ? "object"
-                       : info->holding == Holding::Value  ? "value"
-                                                          : "shared";
-    lua_pushstring(state, kind);
-    lua_setfield(state, -2, "kind");
-    lua_pushboolean(state, info->indexGet != nullptr);
-    lua_setfield(state, -2, "indexed");
-    const auto names = [state](int table, const char* field, bool functionsOnly) {
-        lua_newtable(state);
-        PushReference(state, table);
-        int count = 0;
-        lua_pushnil(state);
-        while (lua_next(state, -2) != 0) {
-            const bool named = lua_type(state, -2) == LUA_TSTRING;
-            const auto* key = named ? lua_tostring(state, -2) : "";
-            if (named && !(key[0] == '_' && key[1] == '_') && (!functionsOnly || lua_isfunction(state, -1))) {
-                lua_pushvalue(state, -2);
-                lua_rawseti(state, -5, ++count);
-            }
-            lua_pop(state, 1);
-        }
-        lua_pop(state, 1);
-        lua_setfield(state, -2, field);
-    };
-    names(info->members, "functions", true);
-    names(info->getters, "getters", false);
-    names(info->setters, "setters", false);
-    names(info->staticGetters, "staticGetters", false);
-    names(info->staticSetters, "staticSetters", false);
-    return 1;
-}
 
 // __callbacks(): { { module, name }, ... } in the bridge's order.
 int Callbacks(lua_State* state) {
@@ -88,44 +35,16 @@ constexpr const char* kScript = R"lua(
 local out = {}
 local function put(line) out[#out + 1] = line end
 
--- Types bound on first need are reached first, so that they are listed.
-local _ = Engine.RenderTexture
-
-local skip = { _G = true, package = true, string = true, table = true, math = true, io = true, os = true,
-               debug = true, coroutine = true }
-
-local function sorted(t)
-    local keys = {}
-    for key in pairs(t) do if type(key) == "string" then keys[#keys + 1] = key end end
-    table.sort(keys)
-    return keys
-end
-
--- Collects the class tables and module functions below a table, and tells whether it holds any class.
-local classes, moduleFunctions, visited = {}, {}, {}
-local function visit(path, t)
-    if visited[t] then return false end
-    visited[t] = true
-    local info = __classinfo(t)
-    local any = info ~= nil
-    if info then classes[#classes + 1] = info end
-    local functions = {}
-    for _, key in ipairs(sorted(t)) do
-        local value = rawget(t, key)
-        local child = path == "" and key or path .. "." .. key
-        if type(value) == "table" then
-            if not (path == "" and skip[key]) and visit(child, value) then any = true end
-        elseif type(value) == "function" and not info and path ~= "" then
-            functions[#functions + 1] = key
-        end
+-- The registry's tree of the API. Names that begin with "__" are metamethods, which a script does not call by name.
+local tree = __api()
+local classes, modules = tree.classes, tree.modules
+for _, c in ipairs(classes) do
+    for _, list in ipairs({ "functions", "getters", "setters", "staticGetters", "staticSetters" }) do
+        local kept = {}
+        for _, name in ipairs(c[list]) do if name:sub(1, 2) ~= "__" then kept[#kept + 1] = name end end
+        c[list] = kept
     end
-    if #functions > 0 then
-        moduleFunctions[#moduleFunctions + 1] = { path = path, names = functions }
-        any = true
-    end
-    return any
 end
-visit("", _G)
 
 local function codes(names)
     table.sort(names)
@@ -192,12 +111,12 @@ for _, c in ipairs(classes) do
     put("")
 end
 
-table.sort(moduleFunctions, function(a, b) return a.path < b.path end)
+table.sort(modules, function(a, b) return a.path < b.path end)
 put("## Module functions")
 put("")
 put("Functions that hang in a module table rather than in a class: callback constructors and a few helpers.")
 put("")
-for _, m in ipairs(moduleFunctions) do put("- `" .. m.path .. "`: " .. codes(m.names)) end
+for _, m in ipairs(modules) do put("- `" .. m.path .. "`: " .. codes(m.functions)) end
 put("")
 
 put("## Callback signatures")
@@ -218,7 +137,7 @@ int main() {
         LuaState lua;
         Tarn::LuaBind::LuaBinder::Bind(lua.Get());
         Tarn::LuaBind::DelegateFactory::Init(lua.Get());
-        lua_register(lua.Get(), "__classinfo", ClassInfoOf);
+        lua_register(lua.Get(), "__api", Engine::Script::ApiTree);
         lua_register(lua.Get(), "__callbacks", Callbacks);
         lua.Run(kScript, "=tarn-apidoc");
         return 0;

@@ -7,25 +7,11 @@
 #include "battle/presentation/shield.h"
 #include "battle/presentation/skill_util.h"
 #include "battle/presentation/sound_effect_manager.h"
+#include "engine/render/builtin_shaders.h"
 #include "engine/render/shader.h"
 
 namespace pell::ruk {
 namespace {
-
-constexpr const char* kEffectVertex = R"(#version 310 es
-in vec3 tarn_Position;
-in vec4 tarn_Color;
-in vec2 tarn_TexCoord0;
-in mat4 tarn_ObjectToWorld;
-uniform mat4 tarn_MatrixVP;
-out vec2 uv;
-out vec4 tint;
-void main() {
-    uv = tarn_TexCoord0;
-    tint = tarn_Color;
-    gl_Position = tarn_MatrixVP * tarn_ObjectToWorld * vec4(tarn_Position, 1.0);
-}
-)";
 
 // A spot that is white-hot in the middle and fades to nothing at the quad's edge.
 constexpr const char* kGlowFragment = R"(#version 310 es
@@ -86,11 +72,11 @@ void RegisterShaders() {
     const Engine::RenderState blended{Engine::BlendMode::AlphaBlend, true, false, Engine::CullMode::Off};
     Engine::PropertySheet white;
     white.SetColor("_Color", {1, 1, 1, 1});
-    Engine::Shader::Register("Battle/Effect/Glow", {{kEffectVertex, kGlowFragment, additive}},
+    Engine::Shader::Register("Battle/Effect/Glow", {{Engine::kTexturedVertex, kGlowFragment, additive}},
                              Engine::kTransparentQueue, white);
-    Engine::Shader::Register("Battle/Effect/Beam", {{kEffectVertex, kBeamFragment, additive}},
+    Engine::Shader::Register("Battle/Effect/Beam", {{Engine::kTexturedVertex, kBeamFragment, additive}},
                              Engine::kTransparentQueue, white);
-    Engine::Shader::Register("Battle/Effect/Dissolve", {{kEffectVertex, kDissolveFragment, blended}},
+    Engine::Shader::Register("Battle/Effect/Dissolve", {{Engine::kTexturedVertex, kDissolveFragment, blended}},
                              Engine::kTransparentQueue, white);
 }
 

@@ -6,10 +6,11 @@
 #include "battle/math_util.h"
 #include "battle/settings.h"
 #include "battle/ui_camera.h"
+#include "engine/base/log.h"
 #include "engine/render/graphics.h"
 #include "engine/scene/template.h"
 #include "engine/scene/time.h"
-#include "engine/ui/image.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/layout_group.h"
 #include "ui/oskal_root.h"
 
@@ -23,6 +24,9 @@ using Engine::SceneObject;
 using Engine::Vector2;
 using Engine::Vector3;
 
+/// Where the warning canvas goes in the interface.
+constexpr std::string_view kLayer = "BaseLayer0";
+
 /// Where a layout group goes: the kind to add, the kind to take away.
 template <class Wanted, class Unwanted>
 void UseLayoutGroup(SceneObject& marker) {
@@ -32,6 +36,19 @@ void UseLayoutGroup(SceneObject& marker) {
     group->childControlWidth = false;
     group->childControlHeight = false;
     group->SetDirty();
+}
+
+/// The layer "BaseLayer0" of the interface root's canvas, or null with one warning when there is none.
+Ref<SceneObject> InterfaceLayer() {
+    const Ref<OskalRoot> root = OskalRoot::Instance;
+    const Ref<Engine::Canvas> rootCanvas = root ? root->m_Canvas : nullptr;
+    if (!rootCanvas) {
+        Engine::Log::Warning("There is no interface root, so incoming monsters are not shown.");
+        return nullptr;
+    }
+    Ref<SceneObject> layer = rootCanvas->Owner()->FindChild(kLayer);
+    if (!layer) Engine::Log::Warning("The interface root has no \"{}\", so incoming monsters are not shown.", kLayer);
+    return layer;
 }
 
 } // namespace
@@ -45,13 +62,21 @@ void MonsterPreview::Describe(Engine::Description<MonsterPreview> preview) {
 void MonsterPreview::OnStart() {
     previewPrefab = (*canvasPrefab).FindChild("MonsterPreview");
     (*previewPrefab).SetActive(false);
-    const Ref<Engine::Transform> layer = (*OskalRoot::Canvas()).Owner()->FindChild("BaseLayer0")->GetTransform();
-    canvas = Engine::Instantiate(canvasPrefab, layer)->GetTransform();
     previewDuration = (*Setting::LoadGlobalSetting()).channelMonsterWarnningDuration;
+    const Ref<SceneObject> layer = InterfaceLayer();
+    if (!layer) return;
+    canvas = Engine::Instantiate(canvasPrefab, layer->GetTransform())->GetTransform();
+}
+
+// The canvas lies in the interface, outside the battle's scene, so it goes with the component that made it.
+void MonsterPreview::OnDestroy() {
+    if (canvas) Engine::Destroy(canvas->Owner());
+    canvas = nullptr;
 }
 
 void MonsterPreview::MonsterWarnning(const Engine::List<SoldierType>& soldierTypes, int count,
                                      Engine::Vector2Int areaPosition) {
+    if (!canvas) return;
     const Ref<SceneObject> marker = Engine::Instantiate(previewPrefab, canvas);
     marker->SetActive(true);
     // Its end is set before it is filled in, so that a marker whose kinds cannot be read still goes.
@@ -90,7 +115,7 @@ void MonsterPreviewGo::Init(const Engine::List<SoldierType>& soldierTypes, int /
 }
 
 Engine::Routine MonsterPreviewGo::Blink(Ref<Engine::Transform> icon) {
-    const Ref<Engine::UiImage> image = icon->Owner()->GetComponent<Engine::UiImage>();
+    const Ref<Engine::Graphic> image = icon->Owner()->GetComponent<Engine::Graphic>();
     while (image) {
         // From black to red once a second.
         image->SetColor({std::fmod(activeTime, 1.0F), 0, 0, 1});

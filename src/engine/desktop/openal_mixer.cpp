@@ -13,6 +13,20 @@
 #include <cmath>
 #include <map>
 
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define TARN_THREAD_CHECKER 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__) || defined(TARN_THREAD_CHECKER)
+// The sound library is not built for the thread checker, which sees its copies between its mixing thread and the
+// closing of a device but not the library's own locks and atomics, and reports races that are none. What the library
+// does inside itself is left out of the check; our calls into it still go through it.
+extern "C" const char* __tsan_default_suppressions() { // NOLINT(bugprone-reserved-identifier)
+    return "called_from_lib:libopenal.so\n";
+}
+#endif
+
 namespace Engine {
 namespace {
 

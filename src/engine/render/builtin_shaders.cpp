@@ -1,9 +1,8 @@
 #include "engine/render/builtin_shaders.h"
 
 namespace Engine {
-namespace {
 
-constexpr const char* kTexturedVertex = R"(#version 310 es
+const char* const kTexturedVertex = R"(#version 310 es
 in vec3 tarn_Position;
 in vec4 tarn_Color;
 in vec2 tarn_TexCoord0;
@@ -18,18 +17,7 @@ void main() {
 }
 )";
 
-constexpr const char* kCopyFragment = R"(#version 310 es
-precision mediump float;
-uniform sampler2D _MainTex;
-in vec2 uv;
-in vec4 tint;
-out vec4 color;
-void main() {
-    color = texture(_MainTex, uv);
-}
-)";
-
-constexpr const char* kUnlitFragment = R"(#version 310 es
+const char* const kUnlitFragment = R"(#version 310 es
 precision mediump float;
 uniform sampler2D _MainTex;
 uniform vec4 _Color;
@@ -38,6 +26,19 @@ in vec4 tint;
 out vec4 color;
 void main() {
     color = texture(_MainTex, uv) * _Color * tint;
+}
+)";
+
+namespace {
+
+constexpr const char* kCopyFragment = R"(#version 310 es
+precision mediump float;
+uniform sampler2D _MainTex;
+in vec2 uv;
+in vec4 tint;
+out vec4 color;
+void main() {
+    color = texture(_MainTex, uv);
 }
 )";
 

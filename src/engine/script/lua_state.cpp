@@ -142,6 +142,18 @@ bool LuaState::RunPreload(std::string_view fullName) {
     return false;
 }
 
+void LuaState::RunPreloads() {
+    // An opener may add preloads of its own, so the waiting ones are listed before each round runs them.
+    std::vector<std::type_index> waiting;
+    do {
+        waiting.clear();
+        for (const auto& [type, entry] : preloads_) {
+            if (!entry.done) waiting.push_back(type);
+        }
+        for (const std::type_index type : waiting) RunPreload(type);
+    } while (!waiting.empty());
+}
+
 void LuaState::KeepError(std::exception_ptr error, std::string message) {
     error_ = std::move(error);
     errorMessage_ = std::move(message);

@@ -92,6 +92,9 @@ public:
     bool RunPreload(std::type_index type);
     bool RunPreload(std::string_view fullName);
 
+    /// Binds every preloaded type whose entry has not run yet, for a walk over the whole API.
+    void RunPreloads();
+
     /// True only the first time for each type: for warnings that are given once.
     bool FirstWarning(std::type_index type) { return warned_.insert(type).second; }
 

@@ -143,12 +143,25 @@ void UiImage::AddFilled(VertexHelper& mesh, const Rect& area, const Rect& uv) co
 }
 
 void RawImage::Describe(Description<RawImage> image) {
-    image.Base<Graphic>().Field("texture", &RawImage::texture_).Field("uvRect", &RawImage::uvRect_);
+    image.Base<Graphic>()
+        .Field("texture", &RawImage::texture_)
+        .Field("picture", &RawImage::picture_)
+        .Field("uvRect", &RawImage::uvRect_);
 }
 
 void RawImage::SetTexture(Ref<Texture> texture) {
     texture_ = std::move(texture);
     SetVerticesDirty();
+}
+
+void RawImage::SetPicture(Ref<Picture> picture) {
+    picture_ = std::move(picture);
+    SetVerticesDirty();
+}
+
+Ref<Texture> RawImage::MainTexture() const {
+    if (texture_) return texture_;
+    return picture_ ? SpriteTexture::Of(*picture_) : WhiteTexture();
 }
 
 void RawImage::SetUvRect(Rect rect) {

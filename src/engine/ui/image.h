@@ -5,6 +5,7 @@
 
 namespace Engine {
 
+class Picture;
 class Sprite;
 
 /// An element that shows a sprite, or its colour alone without one: stretched over the rectangle (simple), with its
@@ -63,7 +64,8 @@ private:
     int fillOrigin_ = 0;
 };
 
-/// An element that shows a texture, or the part of it that `SetUvRect` names.
+/// An element that shows a texture, or the part of it that `SetUvRect` names. A template names a picture of the content
+/// in place of a texture; the texture wins when both are set.
 class RawImage : public Graphic {
 public:
     static void Describe(Description<RawImage> image);
@@ -71,16 +73,20 @@ public:
     const Ref<Texture>& GetTexture() const { return texture_; }
     void SetTexture(Ref<Texture> texture);
 
+    const Ref<Picture>& GetPicture() const { return picture_; }
+    void SetPicture(Ref<Picture> picture);
+
     /// In texture coordinates, from the lower left.
     void SetUvRect(Rect rect);
 
-    Ref<Texture> MainTexture() const override { return texture_ ? texture_ : WhiteTexture(); }
+    Ref<Texture> MainTexture() const override;
 
 protected:
     void OnPopulateMesh(VertexHelper& mesh) override;
 
 private:
     Ref<Texture> texture_;
+    Ref<Picture> picture_;
     Rect uvRect_{0, 0, 1, 1};
 };
 

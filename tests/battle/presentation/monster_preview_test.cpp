@@ -9,6 +9,7 @@
 #include "engine/scene/template.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
+#include "support/log_capture.h"
 
 namespace pell::ruk {
 namespace {
@@ -39,23 +40,29 @@ protected:
         settings.Weapon(WeaponType::kArrow)->weaponCategory = WeaponCategory::kRemotely;
         scene = std::make_unique<Testing::BattleScene>();
         canvasTemplate = Engine::LoadTemplate(Engine::Json::Parse(kWarningCanvas, "warning canvas"));
+        layer = canvasObject->FindChild("BaseLayer0");
+        ArrangeInterface();
         preview = SceneObject::New("Warnings")->AddComponent<MonsterPreview>();
         preview->canvasPrefab = canvasTemplate;
         scene->battle->monsterPreview = preview;
         Engine::Testing::Frame();
     }
 
+    /// What a test changes of the interface before the warnings start.
+    virtual void ArrangeInterface() {}
+
     void TearDown() override {
         scene.reset();
         Engine::DestroyImmediate(canvasTemplate);
     }
 
-    /// Warns of monsters from the large-grid cell nearest to a ground point, and gives the marker.
+    /// Warns of monsters from the large-grid cell nearest to a ground point, and gives the marker, if one was made.
     Ref<MonsterPreviewGo> Warn(std::initializer_list<SoldierType> kinds, Vector2 ground) {
         auto types = Engine::List<SoldierType>::New();
         for (const SoldierType kind : kinds) types.Add(kind);
         const Vector2Int cell = utils::MathUtil::HexagoPosition2Index(ground, utils::AreaUtil::radius);
         scene->battle->MonsterWarnning(types, 7, cell);
+        if (!preview->canvas) return nullptr;
         const auto& markers = preview->canvas->Owner()->Children();
         return markers.back()->GetComponent<MonsterPreviewGo>();
     }
@@ -65,8 +72,10 @@ protected:
         return icon->Owner()->GetComponent<Engine::UiImage>()->GetColor().r;
     }
 
+    ::Testing::LogCapture log;
     ::Testing::FakeSettings settings;
     std::unique_ptr<Testing::BattleScene> scene;
+    Ref<SceneObject> layer;
     Ref<SceneObject> canvasTemplate;
     Ref<MonsterPreview> preview;
 };
@@ -128,12 +137,58 @@ TEST_F(MonsterWarnings, AMarkerWhoseBaseIsInViewStaysWhereItWasMade) {
     EXPECT_FALSE(near->Owner()->GetComponent<Engine::VerticalLayoutGroup>());
 }
 
+TEST_F(MonsterWarnings, TheCanvasAndItsMarkersGoWithTheComponent) {
+    const Ref<MonsterPreviewGo> marker = Warn({SoldierType::kLightCavalry}, {-600, 0});
+    const Ref<Engine::Transform> canvas = preview->canvas;
+    Engine::Destroy(preview->Owner());
+    Engine::Testing::Frame();
+    EXPECT_FALSE(canvas);
+    EXPECT_FALSE(marker);
+    EXPECT_TRUE(layer->Children().empty()) << "the interface is as it was before the battle";
+    EXPECT_THAT(log.Errors(), testing::IsEmpty());
+}
+
 TEST_F(MonsterWarnings, AMarkerGoesAfterTheWarningDuration) {
     const Ref<MonsterPreviewGo> marker = Warn({SoldierType::kLightCavalry}, {-600, 0});
     ::Testing::StepFrames(95, 0.02F);
     EXPECT_TRUE(marker);
     ::Testing::StepFrames(10, 0.02F);
     EXPECT_FALSE(marker);
+}
+
+/// The same, with the interface root's layer renamed before the warnings start.
+class MonsterWarningsWithoutTheLayer : public MonsterWarnings {
+    void ArrangeInterface() override { layer->SetName("Layer"); }
+};
+
+TEST_F(MonsterWarningsWithoutTheLayer, ShowNothingAndSayWhyOnce) {
+    EXPECT_FALSE(preview->canvas);
+    Warn({SoldierType::kLightCavalry}, {-600, 0});
+    EXPECT_TRUE(layer->Children().empty());
+    EXPECT_THAT(log.Warnings(), testing::ElementsAre(testing::HasSubstr("has no \"BaseLayer0\"")));
+    EXPECT_THAT(log.Errors(), testing::IsEmpty());
+}
+
+// A battle without any interface, as in the battle's own tests and simulations: it runs, and warns of nothing.
+TEST(MonsterWarningsWithoutAnInterface, ShowNothingAndSayWhyOnce) {
+    const ::Testing::LogCapture log;
+    const ::Testing::FakeSettings settings;
+    Engine::RegisterUiTypes();
+    Testing::BattleScene scene;
+    const Ref<SceneObject> canvasTemplate = Engine::LoadTemplate(Engine::Json::Parse(kWarningCanvas, "warning canvas"));
+    const Ref<MonsterPreview> preview = SceneObject::New("Warnings")->AddComponent<MonsterPreview>();
+    preview->canvasPrefab = canvasTemplate;
+    scene.battle->monsterPreview = preview;
+    ::Testing::StepFrames(2);
+    const int objects = Engine::Object::LiveCount();
+    scene.battle->MonsterWarnning({SoldierType::kLightCavalry}, 1, {0, 2});
+    ::Testing::StepFrames(2);
+    EXPECT_FALSE(preview->canvas);
+    EXPECT_EQ(Engine::Object::LiveCount(), objects) << "no marker was made";
+    EXPECT_THAT(log.Warnings(),
+                testing::ElementsAre("There is no interface root, so incoming monsters are not shown."));
+    EXPECT_THAT(log.Errors(), testing::IsEmpty());
+    Engine::DestroyImmediate(canvasTemplate);
 }
 
 } // namespace

@@ -4,12 +4,14 @@
 #include "battle/level_info.h"
 #include "battle/presentation/bullet_particle.h"
 #include "battle/presentation/camera_translate_rotate.h"
+#include "battle/presentation/monster_preview.h"
 #include "battle/presentation/skill_util.h"
 #include "battle/settings.h"
 #include "engine/base/names.h"
 #include "engine/content/resources.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/ui/image.h"
 #include "engine/ui/ui_types.h"
 #include "support/log_capture.h"
 #include "support/paths.h"
@@ -67,6 +69,14 @@ TEST_F(SampleBattleContent, TheBattleSceneWiresItsEffectsTogether) {
         const BulletParticle::BulletPrefab* entry = bullets->GetPrefab(type);
         ASSERT_NE(entry, nullptr);
         EXPECT_TRUE(entry->prefab);
+    }
+
+    const Ref<MonsterPreview> warnings = scene->FindChild("Warnings")->GetComponent<MonsterPreview>();
+    EXPECT_EQ(battle->MonsterWarnings(), warnings.Get());
+    const Ref<SceneObject> marker = warnings->canvasPrefab->FindChild("MonsterPreview");
+    EXPECT_TRUE(marker->GetComponent<MonsterPreviewGo>());
+    for (const char* icon : {"Melee", "Remotely"}) {
+        EXPECT_TRUE(marker->FindChild(icon)->GetComponent<Engine::RawImage>()->GetPicture()) << icon;
     }
     EXPECT_THAT(log.Warnings(), testing::IsEmpty());
     EXPECT_THAT(log.Errors(), testing::IsEmpty());

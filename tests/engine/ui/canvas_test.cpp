@@ -7,6 +7,7 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/image.h"
+#include "engine/ui/sprite_texture.h"
 #include "engine/ui/text.h"
 #include "ui_fixture.h"
 
@@ -247,7 +248,7 @@ TEST_F(Canvases, ACameraCanvasStandsBeforeItsCameraAndIsHitThroughIt) {
     EXPECT_NEAR(local.y, 30, 1e-3F);
 }
 
-TEST_F(Canvases, AFilledImageShowsAPartOfItsRectangleAndARawImageItsTexturePart) {
+TEST_F(Canvases, AFilledImageShowsAPartOfItsRectangleAndARawImageItsTexturePartOrItsPicture) {
     const Ref<UiImage> bar = ChildWith<UiImage>(canvasObject, "Bar", {}, {200, 20});
     bar->SetType(UiImage::ImageType::Filled);
     bar->SetFillAmount(0.25F);
@@ -269,6 +270,13 @@ TEST_F(Canvases, AFilledImageShowsAPartOfItsRectangleAndARawImageItsTexturePart)
     EXPECT_EQ(raw->Mesh().GetVertex(0).uv0, Vector2(0.5F, 0));
     EXPECT_EQ(raw->Mesh().GetVertex(2).uv0, Vector2(1, 0.25F));
     EXPECT_EQ(raw->MainTexture(), raw->GetTexture());
+
+    const auto picture = Make<Picture>(4, 4, Bytes(64, 255));
+    raw->SetPicture(picture);
+    EXPECT_EQ(raw->MainTexture(), raw->GetTexture()) << "a texture goes before a picture";
+    raw->SetTexture(nullptr);
+    EXPECT_EQ(raw->MainTexture(), SpriteTexture::Of(*picture));
+    EXPECT_EQ(raw->MainTexture()->Width(), 4);
 }
 
 } // namespace
