@@ -115,7 +115,7 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
         const float lineTop = blockTop - lineHeight * static_cast<float>(l);
         const float baseline = lineTop - std::round(metrics.ascender + (lineHeight - metrics.lineHeight) / 2);
         pen = {std::round(left + (extents.x - line.width) * alignment.x), baseline};
-        if (visible) lines_.push_back({line.start, lineHeight, lineTop});
+        if (visible) lines_.push_back({line.start, lineHeight});
         for (int i = line.start; i < line.end; ++i) {
             const char32_t c = characters[static_cast<std::size_t>(i)];
             const Font::Glyph& glyph = font.GlyphOf(c, pixelSize);

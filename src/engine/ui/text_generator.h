@@ -32,7 +32,6 @@ struct TextGenerationSettings {
 struct LineInfo {
     int startCharIdx = 0;
     float height = 0; ///< In pixels.
-    float topY = 0;
 };
 
 /// Lays out a text into four vertices for each character (each a code point of the UTF-8 text, line breaks and
