@@ -47,7 +47,6 @@ TEST(TarnCore, IsOnePersistentObjectNamedTarnCore) {
     EXPECT_EQ(core->Owner()->Name(), "TarnCore");
     EXPECT_EQ(core->Owner()->GetScene(), Engine::Scene::Persistent());
     EXPECT_EQ(core->Owner()->GetComponents<TarnCore>().size(), 1U);
-    EXPECT_EQ(Engine::FindComponent<TarnCore>(), core);
 }
 
 TEST(TarnCore, StartsAfreshWithEmptyListsWhenItsObjectWasDestroyed) {

@@ -327,6 +327,16 @@ TEST_F(RegistryTest, RegistrationIsLoggedWithItsDuration) {
     ASSERT_THAT(capture.Infos(), testing::Contains(testing::StartsWith("Register lua type cost time: ")));
 }
 
+TEST_F(RegistryTest, TheBindingLayersLoggerAndProfilerAreGlobalLibraries) {
+    Testing::LogCapture capture;
+    Run(R"(
+        Logger.LogWarning("from a script")
+        Profiler.BeginSample("step")
+        Profiler.EndSample()
+    )");
+    EXPECT_THAT(capture.Warnings(), testing::Contains("from a script"));
+}
+
 TEST_F(RegistryTest, ATypeBoundOnFirstNeedIsBoundWhenAScriptReachesIt) {
     PushPath("Engine.RenderTexture");
     EXPECT_TRUE(lua_isnil(L(), -1));

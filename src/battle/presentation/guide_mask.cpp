@@ -216,8 +216,7 @@ void FingerGuide::OnStart() {
     const Vector3 start = at + Vector3{2, 0.5F, 0};
     const Vector3 end = at + Vector3{8, -0.5F, 0};
     GetTransform()->SetPosition(start);
-    Engine::Tweens::Path(GetTransform(), {at, end}, kLoopSeconds, Engine::PathType::Linear, 10)
-        ->SetLoops(Engine::Tween::kEndless, Engine::LoopType::Restart);
+    Engine::Tweens::Path(GetTransform(), {at, end}, kLoopSeconds)->SetLoops(Engine::Tween::kEndless);
 }
 
 void FingerGuide::ResumeGame() {

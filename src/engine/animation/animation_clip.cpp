@@ -86,10 +86,6 @@ float AnimationClip::Length() const {
     return last;
 }
 
-void AnimationClip::SetCurves(std::vector<CurveBinding> curves) {
-    curves_ = std::move(curves);
-}
-
 std::optional<std::string> AnimationClip::Fault() const {
     if (!(length_ >= 0) || std::isinf(length_)) return fmt::format("the length {} is not a time", length_);
     for (const CurveBinding& binding : curves_) {

@@ -68,7 +68,6 @@ public:
     void SetLoop(bool loop) { loop_ = loop; }
 
     const std::vector<CurveBinding>& Curves() const { return curves_; }
-    void SetCurves(std::vector<CurveBinding> curves);
     void SetLength(float seconds) { length_ = seconds; }
 
     /// What is wrong with the clip, such as keys out of order, or nothing. An animator plays no clip that has a fault.

@@ -78,53 +78,16 @@ const std::string& Animator::GetLayerName(int layer) const {
     return controller_->layers[static_cast<std::size_t>(layer)].name;
 }
 
-float Animator::GetLayerWeight(int layer) const {
-    return At(layers_, layer).weight;
-}
-
-void Animator::SetLayerWeight(int layer, float weight) {
-    At(layers_, layer).weight = std::isnan(weight) ? 0.0F : std::clamp(weight, 0.0F, 1.0F);
-}
-
-int Animator::GetLayerIndex(std::string_view name) const {
-    for (std::size_t i = 0; i < layers_.size(); ++i) {
-        if (controller_->layers[i].name == name) return static_cast<int>(i);
-    }
-    return -1;
-}
-
 void Animator::Play(std::string_view state, int layer, float normalizedTime) {
-    Ask(StringToHash(state), layer, normalizedTime, 0, state);
+    Ask(StringToHash(state), layer, normalizedTime, state);
 }
 
 void Animator::Play(int stateHash, int layer, float normalizedTime) {
-    Ask(stateHash, layer, normalizedTime, 0, {});
-}
-
-void Animator::CrossFade(std::string_view state, float seconds, int layer) {
-    Ask(StringToHash(state), layer, 0, seconds, state);
-}
-
-void Animator::CrossFade(int stateHash, float seconds, int layer) {
-    Ask(stateHash, layer, 0, seconds, {});
-}
-
-bool Animator::HasState(int layer, int stateHash) const {
-    const Layer& found = At(layers_, layer);
-    return std::find(found.fullHashes.begin(), found.fullHashes.end(), stateHash) != found.fullHashes.end() ||
-           std::find(found.shortHashes.begin(), found.shortHashes.end(), stateHash) != found.shortHashes.end();
+    Ask(stateHash, layer, normalizedTime, {});
 }
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
     return Info(layer, At(layers_, layer).current);
-}
-
-AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) const {
-    return Info(layer, At(layers_, layer).next);
-}
-
-bool Animator::IsInTransition(int layer) const {
-    return At(layers_, layer).next.state >= 0;
 }
 
 std::vector<Ref<StateMachineBehaviour>> Animator::GetBehaviours(int fullPathHash, int layer) const {
@@ -151,15 +114,14 @@ void Animator::OnDisable() {
     std::erase(Running(), this);
 }
 
-void Animator::Ask(int stateHash, int layer, float normalizedTime, float fade, std::string_view shown) {
+void Animator::Ask(int stateHash, int layer, float normalizedTime, std::string_view shown) {
     const std::string name = shown.empty() ? fmt::format("with the hash {}", stateHash) : fmt::format("\"{}\"", shown);
     for (std::size_t i = 0; i < layers_.size(); ++i) {
         if (layer >= 0 && static_cast<std::size_t>(layer) != i) continue;
         const Layer& found = layers_[i];
         for (std::size_t state = 0; state < found.fullHashes.size(); ++state) {
             if (found.fullHashes[state] != stateHash && found.shortHashes[state] != stateHash) continue;
-            layers_[i].request = Request{static_cast<int>(state), std::isfinite(normalizedTime) ? normalizedTime : 0,
-                                         std::isfinite(fade) ? fade : 0};
+            layers_[i].request = Request{static_cast<int>(state), std::isfinite(normalizedTime) ? normalizedTime : 0};
             return;
         }
     }
@@ -177,15 +139,6 @@ void Animator::StepLayer(int index, float seconds) {
     if (layer().started) {
         Layer& running = layer();
         running.current.time += seconds * StateOf(index, running.current.state).speed;
-        if (running.next.state >= 0) {
-            running.next.time += seconds * StateOf(index, running.next.state).speed;
-            running.faded += seconds;
-            if (running.faded >= running.fade) {
-                const StatePlay left = std::exchange(running.current, std::exchange(running.next, {}));
-                Exit(index, left);
-                if (Interrupted(generation)) return;
-            }
-        }
     }
     if (const std::optional<Request> request = std::exchange(layer().request, std::nullopt)) {
         Apply(index, *request);
@@ -200,14 +153,13 @@ void Animator::StepLayer(int index, float seconds) {
     }
     if (Interrupted(generation)) return;
     layer().started = true;
-    for (const StatePlay play : {layer().current, layer().next}) {
-        if (play.state < 0) continue;
-        const AnimatorStateInfo info = Info(index, play);
-        for (const Ref<StateMachineBehaviour>& behaviour :
-             std::vector(layer().behaviours[static_cast<std::size_t>(play.state)])) {
-            if (behaviour) behaviour->OnStateUpdate(*this, info, index);
-            if (Interrupted(generation)) return;
-        }
+    const StatePlay play = layer().current;
+    if (play.state < 0) return;
+    const AnimatorStateInfo info = Info(index, play);
+    for (const Ref<StateMachineBehaviour>& behaviour :
+         std::vector(layer().behaviours[static_cast<std::size_t>(play.state)])) {
+        if (behaviour) behaviour->OnStateUpdate(*this, info, index);
+        if (Interrupted(generation)) return;
     }
 }
 
@@ -216,27 +168,9 @@ void Animator::Apply(int index, const Request& request) {
     const auto layer = [&]() -> Layer& { return layers_[static_cast<std::size_t>(index)]; };
     const StatePlay target{request.state, request.normalizedTime * LengthOf(index, request.state)};
     layer().started = true;
-    if (request.fade <= 0 || layer().current.state < 0) {
-        const StatePlay current = std::exchange(layer().current, target);
-        const StatePlay next = std::exchange(layer().next, {});
-        Exit(index, current);
-        if (Interrupted(generation)) return;
-        Exit(index, next);
-        if (Interrupted(generation)) return;
-        Enter(index, target);
-        return;
-    }
-    const StatePlay heading = layer().next.state >= 0 ? layer().next : layer().current;
-    if (heading.state == request.state) return;
-    if (layer().next.state >= 0) {
-        // A fade that is cut short leaves its old state at once and goes on from its new one.
-        const StatePlay left = std::exchange(layer().current, std::exchange(layer().next, {}));
-        Exit(index, left);
-        if (Interrupted(generation)) return;
-    }
-    layer().next = target;
-    layer().fade = request.fade;
-    layer().faded = 0;
+    const StatePlay left = std::exchange(layer().current, target);
+    Exit(index, left);
+    if (Interrupted(generation)) return;
     Enter(index, target);
 }
 

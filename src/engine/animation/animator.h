@@ -13,10 +13,9 @@ namespace Engine {
 class SceneObject;
 
 /// Plays the states of a controller on its object and the objects below it, stepped at `FramePhase::Animation` while
-/// it is active and enabled. A layer starts in its default state at its first step. `Play` and `CrossFade` take
-/// effect at the next step, the last request of a layer winning; the state then starts at the time asked for, and
-/// the behaviours hear of the states that the layer leaves before those that it enters. In a cross-fade the new state
-/// is entered at once, and the old one left when the fade is over. A disabled animator keeps its states. Main thread
+/// it is active and enabled. A layer starts in its default state at its first step. `Play` takes effect at the next
+/// step, the last request of a layer winning; the state then starts at the time asked for, and the behaviours hear of
+/// the state that the layer leaves before the one that it enters. A disabled animator keeps its states. Main thread
 /// only.
 class Animator final : public SceneComponent {
 public:
@@ -41,40 +40,19 @@ public:
     UpdateMode GetUpdateMode() const { return updateMode_; }
     void SetUpdateMode(UpdateMode mode) { updateMode_ = mode; }
 
-    int LayerCount() const { return static_cast<int>(layers_.size()); }
-
-    /// These throw `IndexError` for a layer that is not there.
+    /// Throws `IndexError` for a layer that is not there.
     const std::string& GetLayerName(int layer) const;
-    float GetLayerWeight(int layer) const;
-    void SetLayerWeight(int layer, float weight);
-
-    /// -1 for a name that no layer has.
-    int GetLayerIndex(std::string_view name) const;
 
     /// Plays a state, given by its name ("State" or "Layer.State") or hash, from `normalizedTime` on layer `layer`, or
     /// on the first layer that has it for -1. A state that is not there is logged as a warning, and nothing changes.
     void Play(std::string_view state, int layer = -1, float normalizedTime = 0);
     void Play(int stateHash, int layer = -1, float normalizedTime = 0);
 
-    /// Fades to a state over so many seconds of the animator's time; no time at all is `Play`. Fading to the state that
-    /// the layer plays or fades to already changes nothing.
-    void CrossFade(std::string_view state, float seconds, int layer = -1);
-    void CrossFade(int stateHash, float seconds, int layer = -1);
-
-    bool HasState(int layer, int stateHash) const;
-
     /// The state that the layer is in, or all zero before its first step.
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
 
-    /// The state that the layer fades to, or all zero.
-    AnimatorStateInfo GetNextAnimatorStateInfo(int layer) const;
-    bool IsInTransition(int layer) const;
-
     /// This animator's behaviours of one state, by its full path hash.
     std::vector<Ref<StateMachineBehaviour>> GetBehaviours(int fullPathHash, int layer) const;
-
-    /// Finds the animated objects anew, after the hierarchy below changed.
-    void Rebind() { bound_.clear(); }
 
     /// Runs the layers on by so many seconds, before the animator's speed. The animation step calls it.
     void Step(float seconds);
@@ -92,7 +70,6 @@ private:
     struct Request {
         int state;
         float normalizedTime;
-        float fade;
     };
 
     struct Layer {
@@ -102,13 +79,10 @@ private:
         float weight = 1;
         bool started = false;
         StatePlay current;
-        StatePlay next;
-        float fade = 0;
-        float faded = 0;
         std::optional<Request> request;
     };
 
-    void Ask(int stateHash, int layer, float normalizedTime, float fade, std::string_view shown);
+    void Ask(int stateHash, int layer, float normalizedTime, std::string_view shown);
     void Apply(int layer, const Request& request);
     bool Interrupted(int generation) const { return generation != generation_ || IsDestroyed(); }
     void StepLayer(int index, float seconds);

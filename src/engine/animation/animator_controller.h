@@ -18,7 +18,7 @@ struct AnimatorState {
     static void Describe(Description<AnimatorState> state);
 };
 
-/// A layer plays one state at a time, or fades from one to another. Later layers lay their values over the earlier
+/// A layer plays one state at a time. Later layers lay their values over the earlier
 /// ones by their weight.
 struct AnimatorLayer {
     std::string name;

@@ -14,14 +14,12 @@ namespace {
 
 using Axes = std::array<std::optional<float>, 3>;
 
-/// The values that one layer's states give one channel of one object: `from` by the state it plays, `to` by the one
-/// it fades to.
+/// The values that the state of one layer gives one channel of one object.
 struct Sampled {
     Ref<SceneObject> object;
     AnimatedChannel channel;
     std::string name;
-    Axes from;
-    Axes to;
+    Axes values;
 };
 
 using Key = std::tuple<int, AnimatedChannel, std::string_view>;
@@ -63,17 +61,16 @@ Vector3 Filled(const Axes& axes, Vector3 present) {
     return present;
 }
 
-void SetTransform(const Sampled& sampled, float fade, float weight) {
+void SetTransform(const Sampled& sampled, float weight) {
     Transform& transform = *sampled.object->GetTransform();
     const Vector3 present = Read(transform, sampled.channel);
-    const Vector3 from = Filled(sampled.from, present);
-    const Vector3 to = Filled(sampled.to, present);
+    const Vector3 sampledValue = Filled(sampled.values, present);
     if (sampled.channel == AnimatedChannel::Rotation) {
-        const Quaternion blended = glm::slerp(FromEuler(from), FromEuler(to), fade);
-        transform.SetLocalRotation(weight >= 1 ? blended : glm::slerp(transform.LocalRotation(), blended, weight));
+        const Quaternion rotation = FromEuler(sampledValue);
+        transform.SetLocalRotation(weight >= 1 ? rotation : glm::slerp(transform.LocalRotation(), rotation, weight));
         return;
     }
-    const Vector3 value = Lerp(present, Lerp(from, to, fade), weight);
+    const Vector3 value = Lerp(present, sampledValue, weight);
     if (sampled.channel == AnimatedChannel::Position) {
         transform.SetLocalPosition(value);
     } else {
@@ -81,13 +78,11 @@ void SetTransform(const Sampled& sampled, float fade, float weight) {
     }
 }
 
-void SetFloat(const Sampled& sampled, float fade, float weight) {
+void SetFloat(const Sampled& sampled, float weight) {
     for (AnimatedProperties* target : sampled.object->GetComponents<AnimatedProperties>()) {
         const std::optional<float> present = target->AnimatedFloat(sampled.name);
         if (!present) continue;
-        const float from = sampled.from[0].value_or(*present);
-        const float to = sampled.to[0].value_or(*present);
-        target->SetAnimatedFloat(sampled.name, Lerp(*present, Lerp(from, to, fade), weight));
+        target->SetAnimatedFloat(sampled.name, Lerp(*present, sampled.values[0].value_or(*present), weight));
     }
 }
 
@@ -105,34 +100,26 @@ void Animator::ApplyPose() {
     for (std::size_t index = 0; index < layers_.size(); ++index) {
         const Layer& layer = layers_[index];
         if (!layer.started || layer.weight <= 0) continue;
+        if (layer.current.state < 0) continue;
+        const Ref<AnimationClip>& clip = StateOf(static_cast<int>(index), layer.current.state).clip;
+        if (!clip || !Playable(*clip)) continue;
+        const float time = ClipTime(*clip, layer.current.time);
         std::map<Key, Sampled> sampled;
-        const auto sample = [&](const StatePlay& play, bool to) {
-            if (play.state < 0) return;
-            const Ref<AnimationClip>& clip = StateOf(static_cast<int>(index), play.state).clip;
-            if (!clip || !Playable(*clip)) return;
-            const float time = ClipTime(*clip, play.time);
-            for (const CurveBinding& binding : clip->Curves()) {
-                const Ref<SceneObject> object = Bound(binding.path);
-                if (!object) continue;
-                const AnimatedChannel channel = binding.Channel();
-                const std::string_view name =
-                    channel == AnimatedChannel::Float ? std::string_view(binding.property) : "";
-                auto [entry, made] = sampled.try_emplace(Key{object.InstanceId(), channel, name});
-                if (made) entry->second = {object, channel, std::string(name), {}, {}};
-                (to ? entry->second.to : entry->second.from)[static_cast<std::size_t>(binding.Axis())] =
-                    binding.curve.Evaluate(time);
-            }
-        };
-        sample(layer.current, false);
-        const bool fading = layer.next.state >= 0;
-        if (fading) sample(layer.next, true);
-        const float fade = !fading ? 0 : layer.fade > 0 ? Clamp01(layer.faded / layer.fade) : 1;
+        for (const CurveBinding& binding : clip->Curves()) {
+            const Ref<SceneObject> object = Bound(binding.path);
+            if (!object) continue;
+            const AnimatedChannel channel = binding.Channel();
+            const std::string_view name = channel == AnimatedChannel::Float ? std::string_view(binding.property) : "";
+            auto [entry, made] = sampled.try_emplace(Key{object.InstanceId(), channel, name});
+            if (made) entry->second = {object, channel, std::string(name), {}};
+            entry->second.values[static_cast<std::size_t>(binding.Axis())] = binding.curve.Evaluate(time);
+        }
         for (const auto& [key, values] : sampled) {
             if (!values.object) continue;
             if (values.channel == AnimatedChannel::Float) {
-                SetFloat(values, fade, layer.weight);
+                SetFloat(values, layer.weight);
             } else {
-                SetTransform(values, fade, layer.weight);
+                SetTransform(values, layer.weight);
             }
         }
     }

@@ -37,12 +37,6 @@ void AudioClip::Register() {
     (void)once;
 }
 
-Ref<AudioClip> AudioClip::FromWav(std::string name, ByteView bytes) {
-    auto clip = Make<AudioClip>(DecodeWav(bytes, name));
-    clip->SetName(std::move(name));
-    return clip;
-}
-
 Ref<AudioClip> AudioClip::Create(std::string name, std::span<const float> samples, int channels, int frequency) {
     auto clip = Make<AudioClip>(SoundFromFloats(samples, channels, frequency));
     clip->SetName(std::move(name));

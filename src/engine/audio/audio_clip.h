@@ -22,9 +22,6 @@ public:
     /// program that names clips only in its content, before it loads them.
     static void Register();
 
-    /// Throws `FormatError` for bytes that are no WAVE file of the kinds that `DecodeWav` reads.
-    static Ref<AudioClip> FromWav(std::string name, ByteView bytes);
-
     /// Samples from -1 to 1, the channels of each frame side by side. Throws `ArgumentError` as `SoundFromFloats`.
     static Ref<AudioClip> Create(std::string name, std::span<const float> samples, int channels, int frequency);
 

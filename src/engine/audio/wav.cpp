@@ -25,16 +25,6 @@ std::uint32_t Read32(ByteView bytes, std::size_t at) {
     return static_cast<std::uint32_t>(Read16(bytes, at)) | static_cast<std::uint32_t>(Read16(bytes, at + 2)) << 16;
 }
 
-void Write16(Bytes& bytes, std::uint16_t value) {
-    bytes.push_back(static_cast<std::uint8_t>(value));
-    bytes.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void Write32(Bytes& bytes, std::uint32_t value) {
-    Write16(bytes, static_cast<std::uint16_t>(value));
-    Write16(bytes, static_cast<std::uint16_t>(value >> 16));
-}
-
 struct Format {
     int channels = 0;
     int frequency = 0;
@@ -99,29 +89,6 @@ SoundData DecodeWav(ByteView bytes, std::string_view source) {
         at = body + size + (size & 1);
     }
     throw FormatError("{}: the WAVE file has no {} chunk", source, format ? "data" : "format");
-}
-
-Bytes EncodeWav(const SoundData& sound) {
-    const auto dataBytes = static_cast<std::uint32_t>(sound.samples.size() * 2);
-    const auto channels = static_cast<std::uint16_t>(sound.channels);
-    Bytes bytes;
-    bytes.reserve(44 + dataBytes);
-    const auto text = [&](std::string_view id) { bytes.insert(bytes.end(), id.begin(), id.end()); };
-    text("RIFF");
-    Write32(bytes, 36 + dataBytes);
-    text("WAVE");
-    text("fmt ");
-    Write32(bytes, kSmallestFormat);
-    Write16(bytes, kPcm);
-    Write16(bytes, channels);
-    Write32(bytes, static_cast<std::uint32_t>(sound.frequency));
-    Write32(bytes, static_cast<std::uint32_t>(sound.frequency * channels * 2));
-    Write16(bytes, static_cast<std::uint16_t>(channels * 2));
-    Write16(bytes, 16);
-    text("data");
-    Write32(bytes, dataBytes);
-    for (const std::int16_t sample : sound.samples) Write16(bytes, static_cast<std::uint16_t>(sample));
-    return bytes;
 }
 
 SoundData SoundFromFloats(std::span<const float> samples, int channels, int frequency) {

@@ -29,9 +29,6 @@ inline constexpr int kHighestFrequency = 192000;
 /// `FormatError` naming `source` for anything else or for a file that is cut short.
 SoundData DecodeWav(ByteView bytes, std::string_view source);
 
-/// Writes 16-bit PCM as a RIFF WAVE file.
-Bytes EncodeWav(const SoundData& sound);
-
 /// Samples from -1 to 1 as 16-bit ones; those beyond are held at the ends. Throws `ArgumentError` for a channel count
 /// other than 1 or 2, a frequency outside the range above, or a sample count that is no whole number of frames.
 SoundData SoundFromFloats(std::span<const float> samples, int channels, int frequency);

@@ -152,31 +152,11 @@ std::int64_t Node::AsInteger(std::int64_t lowest, std::int64_t highest) const {
     return isSigned ? slot_.signedValue : static_cast<std::int64_t>(slot_.unsignedValue);
 }
 
-std::uint64_t Node::AsUnsigned(std::uint64_t highest) const {
-    if (IsPrimitive() && IsSigned(slot_.type)) {
-        if (slot_.signedValue < 0) Fail("a whole number of 0 or more expected");
-        if (static_cast<std::uint64_t>(slot_.signedValue) > highest) {
-            Fail(fmt::format("a whole number up to {} expected", highest));
-        }
-        return static_cast<std::uint64_t>(slot_.signedValue);
-    }
-    if (!IsPrimitive() || !IsUnsigned(slot_.type)) Fail(fmt::format("a whole number expected, found {}", Describe()));
-    if (slot_.unsignedValue > highest) Fail(fmt::format("a whole number up to {} expected", highest));
-    return slot_.unsignedValue;
-}
-
 double Node::AsDouble() const {
     if (!IsPrimitive() || (slot_.type != PrimitiveType::Single && slot_.type != PrimitiveType::Double)) {
         Fail(fmt::format("a floating-point number expected, found {}", Describe()));
     }
     return slot_.floatValue;
-}
-
-const std::string& Node::AsDecimal() const {
-    if (!IsPrimitive() || slot_.type != PrimitiveType::Decimal) {
-        Fail(fmt::format("a decimal expected, found {}", Describe()));
-    }
-    return graph_->texts.at(slot_.textIndex);
 }
 
 std::optional<std::string> Node::AsString() const {
@@ -187,10 +167,6 @@ std::optional<std::string> Node::AsString() const {
 
 const std::string& Node::ClassName() const {
     return WantClass().info->name;
-}
-
-const std::string& Node::LibraryName() const {
-    return WantClass().info->library;
 }
 
 bool Node::IsClass(std::string_view name) const {
@@ -205,10 +181,6 @@ bool Node::IsClass(std::string_view name) const {
 const Node& Node::Expect(std::string_view className) const {
     if (!IsClass(className)) Fail(fmt::format("a {} record expected, found {}", className, Describe()));
     return *this;
-}
-
-std::vector<std::string> Node::MemberNames() const {
-    return WantClass().info->members;
 }
 
 std::optional<Node> Node::FindMember(std::string_view name) const {

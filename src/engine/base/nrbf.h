@@ -50,7 +50,6 @@ struct Slot {
         std::uint64_t unsignedValue;
         double floatValue;
         std::int32_t objectId;
-        std::uint32_t textIndex; ///< A decimal's digits, kept in the graph.
     };
 
     Slot() : signedValue(0) {}
@@ -77,22 +76,15 @@ public:
     /// A whole number of any of the integer kinds within the given bounds. A Char gives its code point, a TimeSpan its
     /// ticks and a DateTime its 64 bits as stored.
     std::int64_t AsInteger(std::int64_t lowest = INT64_MIN, std::int64_t highest = INT64_MAX) const;
-    std::uint64_t AsUnsigned(std::uint64_t highest = UINT64_MAX) const;
 
     /// A Single or a Double.
     double AsDouble() const;
-
-    /// A Decimal's digits as the stream holds them, such as "12.50".
-    const std::string& AsDecimal() const;
 
     /// A string object, or nothing for null.
     std::optional<std::string> AsString() const;
 
     /// The full name of a class record, generic arguments included.
     const std::string& ClassName() const;
-
-    /// The library that a class record names, or the empty text for the system's own classes.
-    const std::string& LibraryName() const;
 
     /// Whether this is a class record of that name. A name without generic arguments ("List`1") also matches the class
     /// with any arguments ("List`1[[...]]"), since those carry the versions of other libraries.
@@ -101,7 +93,6 @@ public:
     /// This node, which must be a class record of that name (as `IsClass`).
     const Node& Expect(std::string_view className) const;
 
-    std::vector<std::string> MemberNames() const;
     std::optional<Node> FindMember(std::string_view name) const;
 
     /// A member that must be there.

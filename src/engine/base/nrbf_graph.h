@@ -10,7 +10,6 @@ namespace Engine::Nrbf::Detail {
 
 struct ClassInfo {
     std::string name;
-    std::string library; ///< Empty for the system's own classes.
     std::vector<std::string> members;
 };
 
@@ -27,7 +26,6 @@ struct Object {
 struct Graph {
     std::string source;
     std::unordered_map<std::int32_t, Object> objects;
-    std::vector<std::string> texts; ///< The digits of decimals.
 };
 
 } // namespace Engine::Nrbf::Detail

@@ -235,10 +235,9 @@ private:
         }
     }
 
-    const std::string& Library(std::int32_t id) const {
-        const auto found = libraries_.find(id);
-        if (found == libraries_.end()) Fail(fmt::format("library {} is not defined", id));
-        return found->second;
+    /// Checks that a library is defined; the records are read the same whichever library they name.
+    void Library(std::int32_t id) const {
+        if (!libraries_.contains(id)) Fail(fmt::format("library {} is not defined", id));
     }
 
     PrimitiveType ReadPrimitiveType() {
@@ -318,8 +317,8 @@ private:
             slot.unsignedValue = ReadChar();
             break;
         case PrimitiveType::Decimal:
-            slot.textIndex = static_cast<std::uint32_t>(graph_.texts.size());
-            graph_.texts.push_back(Text());
+            // Its digits, as text; no setting holds one.
+            Text();
             break;
         }
         return slot;
@@ -399,7 +398,7 @@ private:
             for (std::int32_t i = 0; i < count; ++i) layout.types.push_back(ReadBinaryType());
             for (const BinaryType type : layout.types) layout.primitives.push_back(ReadTypeInfo(type));
         }
-        if (withLibrary) info->library = Library(Int32());
+        if (withLibrary) Library(Int32());
         layout.info = std::move(info);
         return ReadMembers(id, layouts_.emplace(id, std::move(layout)).first->second, depth);
     }

@@ -124,8 +124,4 @@ void DeleteKey(std::string_view key) {
     Update([&](Values& values) { values.erase(values.find(key)); });
 }
 
-void DeleteAll() {
-    Update([](Values& values) { values.clear(); });
-}
-
 } // namespace Engine::Preferences

@@ -25,6 +25,5 @@ std::string GetString(std::string_view key, std::string_view fallback = {});
 void SetInt(std::string_view key, std::int32_t value);
 void SetString(std::string_view key, std::string_view value);
 void DeleteKey(std::string_view key);
-void DeleteAll();
 
 } // namespace Engine::Preferences

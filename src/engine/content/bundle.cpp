@@ -164,14 +164,6 @@ std::vector<std::string> Bundle::AssetNames() const {
     return names;
 }
 
-std::vector<std::string> Bundle::SceneNames() const {
-    std::vector<std::string> names;
-    for (const BundleEntry& entry : table_->entries) {
-        if (entry.kind == "Scene") names.push_back(entry.name);
-    }
-    return names;
-}
-
 Ref<Object> Bundle::LoadAsset(std::string_view name, const Type* type) {
     for (const std::size_t entry : Candidates(name)) {
         if (const Ref<Object> object = LoadEntry(entry); IsA(object, type)) return object;
@@ -189,10 +181,6 @@ std::vector<Ref<Object>> Bundle::LoadAll(const Type* type) {
 
 Ref<AssetRequest> Bundle::LoadAssetAsync(std::string_view name, const Type* type, int priority) {
     return StartRequest(Candidates(name), type, priority);
-}
-
-Ref<AssetRequest> Bundle::LoadAllAsync(const Type* type, int priority) {
-    return StartRequest(Candidates(std::nullopt), type, priority);
 }
 
 Ref<AssetRequest> Bundle::StartRequest(std::vector<std::size_t> entries, const Type* type, int priority) {

@@ -92,7 +92,6 @@ public:
 
     bool Contains(std::string_view name) const;
     std::vector<std::string> AssetNames() const;
-    std::vector<std::string> SceneNames() const;
 
     /// The first asset of that name whose object is a `type` (any, when null), or nothing. A damaged asset logs an
     /// error.
@@ -106,7 +105,6 @@ public:
     std::vector<Ref<Object>> LoadAll(const Type* type = nullptr);
 
     Ref<AssetRequest> LoadAssetAsync(std::string_view name, const Type* type = nullptr, int priority = 0);
-    Ref<AssetRequest> LoadAllAsync(const Type* type = nullptr, int priority = 0);
 
     /// Closes the bundle, which is then destroyed. With `withObjects` the objects made from it are
     /// destroyed too; without, they stay for as long as they are used (see `UnloadUnused`). Loads still pending

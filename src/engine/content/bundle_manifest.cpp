@@ -6,8 +6,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <deque>
-#include <set>
 
 namespace Engine {
 namespace {
@@ -70,22 +68,6 @@ std::vector<std::string> BundleManifest::BundleNames() const {
 std::vector<std::string> BundleManifest::DirectDependencies(std::string_view bundle) const {
     const std::vector<std::string>* dependencies = Find(bundle);
     return dependencies ? *dependencies : std::vector<std::string>();
-}
-
-std::vector<std::string> BundleManifest::AllDependencies(std::string_view bundle) const {
-    std::vector<std::string> all;
-    std::set<std::string, std::less<>> seen{std::string(bundle)};
-    std::deque<std::string> next{std::string(bundle)};
-    while (!next.empty()) {
-        for (const std::string& dependency : DirectDependencies(next.front())) {
-            if (seen.insert(dependency).second) {
-                all.push_back(dependency);
-                next.push_back(dependency);
-            }
-        }
-        next.pop_front();
-    }
-    return all;
 }
 
 std::string BundleManifest::ToText() const {

@@ -32,9 +32,6 @@ public:
     /// Empty for a bundle that the manifest does not list.
     std::vector<std::string> DirectDependencies(std::string_view bundle) const;
 
-    /// Every bundle that the bundle needs, directly or through others, each once: nearest first.
-    std::vector<std::string> AllDependencies(std::string_view bundle) const;
-
     const Graph& Bundles() const { return bundles_; }
 
     /// The text form: a block "Info_N" for each bundle, with its name and a "Dependency_N" line for each dependency.

@@ -221,26 +221,18 @@ void GlDevice::SetUniforms(const Gl::Program& program, const DrawCommand& comman
                 continue;
             }
         }
-        // A value that neither the draw, the material nor the shader gives is zero, not what the last draw left.
-        const PropertyValue* value = Lookup(command, id);
         if (uniform.type == GL_FLOAT_MAT4) {
-            std::vector<Matrix4> matrices(static_cast<std::size_t>(uniform.count), Matrix4(1));
-            if (const auto* one = value ? std::get_if<Matrix4>(value) : nullptr) matrices[0] = *one;
-            if (const auto* many = value ? std::get_if<std::vector<Matrix4>>(value) : nullptr) {
-                std::copy_n(many->begin(), std::min(many->size(), matrices.size()), matrices.begin());
-            }
+            // Materials hold no matrices: a matrix besides the camera's is the identity.
+            const std::vector<Matrix4> matrices(static_cast<std::size_t>(uniform.count), Matrix4(1));
             glUniformMatrix4fv(uniform.location, uniform.count, GL_FALSE, glm::value_ptr(matrices[0]));
             continue;
         }
+        // A value that neither the draw, the material nor the shader gives is zero, not what the last draw left.
+        const PropertyValue* value = Lookup(command, id);
         std::vector<Vector4> vectors(static_cast<std::size_t>(uniform.count), Vector4(0));
         if (value) {
             if (const auto* number = std::get_if<float>(value)) vectors[0] = Vector4(*number, 0, 0, 0);
             if (const auto* vector = std::get_if<Vector4>(value)) vectors[0] = *vector;
-            if (const auto* numbers = std::get_if<std::vector<float>>(value)) {
-                for (std::size_t i = 0; i < std::min(numbers->size(), vectors.size()); ++i) {
-                    vectors[i].x = (*numbers)[i];
-                }
-            }
             if (const auto* many = std::get_if<std::vector<Vector4>>(value)) {
                 std::copy_n(many->begin(), std::min(many->size(), vectors.size()), vectors.begin());
             }

@@ -118,12 +118,6 @@ void TranslateEvent(const SDL_Event& event, SDL_Window* window) {
             Input::Post(wheel);
         }
         break;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        if (!event.key.repeat && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
-            Input::Post({event.type == SDL_KEYDOWN ? Kind::KeyDown : Kind::KeyUp});
-        }
-        break;
     default:
         break;
     }

@@ -55,12 +55,6 @@ public:
         ++header_->length;
     }
 
-    void AddRange(std::span<const T> elements) const {
-        Reserve(header_->length + static_cast<int>(elements.size()));
-        if (!elements.empty()) std::memcpy(static_cast<void*>(end()), elements.data(), elements.size_bytes());
-        header_->length += static_cast<int>(elements.size());
-    }
-
     /// Keeps the order of the elements after it.
     void RemoveAt(int index) const {
         (void)(*this)[index];

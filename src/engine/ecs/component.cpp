@@ -56,10 +56,4 @@ const ComponentInfo& GetComponentInfo(int id) {
     return At(registry.infos, id);
 }
 
-int ComponentTypeCount() {
-    Registry& registry = TheRegistry();
-    const std::scoped_lock lock(registry.mutex);
-    return static_cast<int>(registry.infos.size());
-}
-
 } // namespace Engine

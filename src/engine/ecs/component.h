@@ -77,7 +77,6 @@ const ComponentInfo& RegisterComponent(ComponentKind kind, std::size_t size, std
 
 /// The description of one component type; the same object for the life of the process.
 const ComponentInfo& GetComponentInfo(int id);
-int ComponentTypeCount();
 
 template <Component T>
 const ComponentInfo& ComponentInfoOf() {

@@ -178,10 +178,6 @@ void SetWorkerCount(int count) {
     TheWorkers().Resize(count);
 }
 
-int WorkerCount() {
-    return TheWorkers().Count();
-}
-
 int WorkerIndex() {
     return workerIndex;
 }

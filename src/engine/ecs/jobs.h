@@ -12,9 +12,8 @@ namespace Engine::Jobs {
 /// Sets the number of threads that run a loop, the main thread included (the `--jobs` option). Main thread, between
 /// loops. Throws `ArgumentError` below 1.
 void SetWorkerCount(int count);
-int WorkerCount();
 
-/// 0 on the main thread, 1 to `WorkerCount() - 1` on the workers: an index for per-thread scratch space.
+/// 0 on the main thread, 1 up to the worker count less one on the workers: an index for per-thread scratch space.
 int WorkerIndex();
 
 /// Whether this thread is running a range of a loop. Structural changes of a world are refused there.

@@ -23,21 +23,6 @@ private:
     const World* world_;
 };
 
-/// The same for buffers.
-template <BufferComponent T>
-class BufferLookup {
-public:
-    explicit BufferLookup(const World& world) : world_(&world) {}
-
-    bool Has(Entity entity) const;
-
-    /// Throws `InvalidOperationError` when the entity is gone or lacks it.
-    Buffer<T> operator[](Entity entity) const;
-
-private:
-    const World* world_;
-};
-
 template <StoredComponent T>
 ComponentLookup<T>::ComponentLookup(const World& world) : world_(&world) {
     (void)ComponentId<T>();
@@ -58,20 +43,6 @@ T& ComponentLookup<T>::operator[](Entity entity) const {
         throw InvalidOperationError("Entity {}:{} has no {}", entity.index, entity.version, ComponentInfoOf<T>().name);
     }
     return *found;
-}
-
-template <BufferComponent T>
-bool BufferLookup<T>::Has(Entity entity) const {
-    return world_->ComponentAddress(entity, ComponentId<T>()) != nullptr;
-}
-
-template <BufferComponent T>
-Buffer<T> BufferLookup<T>::operator[](Entity entity) const {
-    std::byte* header = world_->ComponentAddress(entity, ComponentId<T>());
-    if (!header) {
-        throw InvalidOperationError("Entity {}:{} has no {}", entity.index, entity.version, ComponentInfoOf<T>().name);
-    }
-    return Buffer<T>(reinterpret_cast<BufferHeader*>(header));
 }
 
 } // namespace Engine

@@ -41,14 +41,6 @@ public:
         none_.insert(none_.end(), types.begin(), types.end());
         return *this;
     }
-    QueryDescription& IncludeTemplates() {
-        includeTemplates_ = true;
-        return *this;
-    }
-    QueryDescription& IncludeDisabled() {
-        includeDisabled_ = true;
-        return *this;
-    }
 
 private:
     friend class World;
@@ -56,8 +48,6 @@ private:
     std::vector<int> all_;
     std::vector<int> any_;
     std::vector<int> none_;
-    bool includeTemplates_ = false;
-    bool includeDisabled_ = false;
 };
 
 namespace Detail {
@@ -118,7 +108,6 @@ public:
     Slice(const World& world, const Detail::QueryData& query, Archetype& archetype, int begin, int count, int first)
         : world_(&world), query_(&query), archetype_(&archetype), begin_(begin), count_(count), first_(first) {}
 
-    Archetype& GetArchetype() const { return *archetype_; }
     int Count() const { return count_; }
 
     /// The query index of the first entity.

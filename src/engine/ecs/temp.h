@@ -80,17 +80,8 @@ public:
         : capacity_(capacity), mask_(slots - 1), keys_(keys), values_(values), used_(used) {}
 
     int Count() const { return count_; }
-    int Capacity() const { return capacity_; }
 
-    /// False, leaving the value, when the key is there already. Throws `InvalidOperationError` when full.
-    bool TryAdd(const Key& key, const Value& value) {
-        const int slot = SlotOf(key);
-        if (used_[slot]) return false;
-        Insert(slot, key, value);
-        return true;
-    }
-
-    /// Adds the key or replaces its value.
+    /// Adds the key or replaces its value. Throws `InvalidOperationError` when a new key finds the map full.
     void Set(const Key& key, const Value& value) {
         const int slot = SlotOf(key);
         if (used_[slot]) {
@@ -107,18 +98,11 @@ public:
         return used_[slot] ? &values_[slot] : nullptr;
     }
 
-    bool Contains(const Key& key) const { return Find(key) != nullptr; }
-
     /// Throws `MissingKeyError` for an absent key.
     Value& At(const Key& key) const {
         Value* value = Find(key);
         if (!value) throw MissingKeyError("The key is not in the map");
         return *value;
-    }
-
-    void Clear() {
-        if (mask_ >= 0) std::memset(used_, 0, static_cast<std::size_t>(mask_ + 1));
-        count_ = 0;
     }
 
 private:

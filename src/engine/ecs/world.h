@@ -30,8 +30,6 @@ struct EntitySlot {
 
 template <StoredComponent T>
 class ComponentLookup;
-template <BufferComponent T>
-class BufferLookup;
 
 /// Entities and the systems that work on them. Entities live in archetypes (see `Archetype`); systems in groups: the
 /// initialization, simulation and presentation groups, with the engine's command-buffer systems at the two ends of
@@ -155,17 +153,10 @@ public:
         return ComponentLookup<T>(*this);
     }
 
-    template <Component T>
-    BufferLookup<T> LookupBuffers() const {
-        return BufferLookup<T>(*this);
-    }
-
     /// A query that lives as long as the world.
     Query CreateQuery(const QueryDescription& description);
 
     // Frame memory, released when the world starts its next frame.
-
-    FrameAllocator& Temp() { return temp_; }
 
     template <class T>
     TempArray<T> AllocateArray(int length) {
@@ -293,5 +284,5 @@ private:
 
 } // namespace Engine
 
-// The lookups that `World::Lookup` and `World::LookupBuffers` make need the whole world above.
+// The lookup that `World::Lookup` makes needs the whole world above.
 #include "engine/ecs/lookup.h"

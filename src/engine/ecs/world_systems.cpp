@@ -79,9 +79,7 @@ Query World::CreateQuery(const QueryDescription& description) {
     data->all = description.all_;
     data->any = description.any_;
     data->none = description.none_;
-    data->includeTemplates = description.includeTemplates_;
-    data->includeDisabled = description.includeDisabled_;
-    // Asking for the marks by name takes them in.
+    // Templates and disabled entities are in only where a query names their marks.
     for (const std::vector<int>* named : {&data->all, &data->any}) {
         data->includeTemplates |= std::count(named->begin(), named->end(), ComponentId<Template>()) > 0;
         data->includeDisabled |= std::count(named->begin(), named->end(), ComponentId<Disabled>()) > 0;

@@ -14,9 +14,8 @@ namespace Engine {
 namespace {
 
 constexpr int kButtons = 3;
-constexpr std::size_t kKeys = static_cast<std::size_t>(Key::Escape) + 1;
 
-/// A button or key: down now, and gone down or up in this frame.
+/// A button: down now, and gone down or up in this frame.
 struct Buttons {
     bool held = false;
     bool pressed = false;
@@ -60,9 +59,7 @@ struct State {
     std::optional<Pinch> pinch;
     Vector2 mouse{};
     std::array<Buttons, kButtons> buttons{};
-    std::array<Buttons, kKeys> keys{};
     float wheel = 0;
-    bool mouseMakesTouches = true;
     bool hooked = false;
 };
 
@@ -125,7 +122,7 @@ bool Apply(State& state, const InputEvent& event) {
     using Kind = InputEvent::Kind;
     const Source finger{Source::Kind::Finger, event.finger};
     const Source mouse{Source::Kind::Mouse};
-    const bool left = event.button == 0 && state.mouseMakesTouches;
+    const bool left = event.button == 0;
     switch (event.kind) {
     case Kind::FingerDown:
         return Begin(state, finger, event.position);
@@ -152,12 +149,6 @@ bool Apply(State& state, const InputEvent& event) {
         return true;
     case Kind::Wheel:
         state.wheel += event.wheel;
-        return true;
-    case Kind::KeyDown:
-        state.keys[static_cast<std::size_t>(event.key)].Press();
-        return true;
-    case Kind::KeyUp:
-        state.keys[static_cast<std::size_t>(event.key)].Release();
         return true;
     case Kind::CancelAll:
         for (LiveTouch& live : state.live) {
@@ -225,7 +216,6 @@ void Input::Update() {
         live.changed = false;
     }
     for (Buttons& button : state.buttons) button.pressed = button.released = false;
-    for (Buttons& key : state.keys) key.pressed = key.released = false;
     state.wheel = 0;
 
     while (!state.pending.empty() && Apply(state, state.pending.front())) state.pending.pop_front();
@@ -267,18 +257,6 @@ float Input::WheelNotches() {
     return TheState().wheel;
 }
 
-bool Input::IsKeyHeld(Key key) {
-    return TheState().keys[static_cast<std::size_t>(key)].held;
-}
-
-bool Input::WasKeyPressed(Key key) {
-    return TheState().keys[static_cast<std::size_t>(key)].pressed;
-}
-
-bool Input::WasKeyReleased(Key key) {
-    return TheState().keys[static_cast<std::size_t>(key)].released;
-}
-
 bool Input::IsPointerHeld() {
     const State& state = TheState();
     const bool finger = std::any_of(state.live.begin(), state.live.end(), [](const LiveTouch& live) {
@@ -286,14 +264,6 @@ bool Input::IsPointerHeld() {
                live.touch.phase != TouchPhase::Cancelled;
     });
     return finger || state.buttons[0].held;
-}
-
-bool Input::MouseMakesTouches() {
-    return TheState().mouseMakesTouches;
-}
-
-void Input::SetMouseMakesTouches(bool on) {
-    TheState().mouseMakesTouches = on;
 }
 
 } // namespace Engine

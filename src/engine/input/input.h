@@ -21,9 +21,6 @@ struct Touch {
     bool fromWheel = false; ///< One of the two touches by which the wheel stands for a pinch.
 };
 
-/// The keys that the engine follows: only what ends or backs out of the game.
-enum class Key { Escape };
-
 /// What a platform reports, in screen pixels from the lower left corner.
 struct InputEvent {
     enum class Kind {
@@ -33,9 +30,7 @@ struct InputEvent {
         MouseDown,
         MouseMove,
         MouseUp,
-        Wheel, ///< `wheel` notches, positive away from the user.
-        KeyDown,
-        KeyUp,
+        Wheel,     ///< `wheel` notches, positive away from the user.
         CancelAll, ///< The window lost the pointer, so every touch ends as cancelled.
     };
 
@@ -44,14 +39,13 @@ struct InputEvent {
     Vector2 position{};
     int button = 0; ///< 0 left, 1 right, 2 middle.
     float wheel = 0;
-    Key key = Key::Escape;
 };
 
-/// The touches, the mouse and the keys as they stand in this frame. Main thread only.
+/// The touches and the mouse as they stand in this frame. Main thread only.
 ///
 /// Each frame, in `FramePhase::Input`, the poller (set by the platform) posts what happened since the last frame, and
-/// the posted events are taken up in order. Fingers are touches; so is the mouse while its left button is held, unless
-/// that is switched off. The wheel stands for a pinch: turning it puts two touches beside the pointer that move apart
+/// the posted events are taken up in order. Fingers are touches; so is the mouse while its left button is held. The
+/// wheel stands for a pinch: turning it puts two touches beside the pointer that move apart
 /// (away from the user) or together, and lift when it has rested for a frame. A touch that begins and ends between
 /// two frames still shows both phases, one frame each: later events wait for the next frame.
 class Input {
@@ -75,15 +69,8 @@ public:
     /// Notches of this frame.
     static float WheelNotches();
 
-    static bool IsKeyHeld(Key key);
-    static bool WasKeyPressed(Key key);
-    static bool WasKeyReleased(Key key);
-
     /// Whether a finger or the left mouse button is down.
     static bool IsPointerHeld();
-
-    static bool MouseMakesTouches();
-    static void SetMouseMakesTouches(bool on);
 
     /// Half the distance between the wheel's two touches when a pinch begins, in pixels, and the factor by which one
     /// notch widens it.

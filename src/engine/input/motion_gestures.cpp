@@ -29,8 +29,8 @@ PinchRecognizer::PinchRecognizer() {
 }
 
 float PinchRecognizer::ZoomAmount() const {
-    if (multiplier_ > 1) return multiplier_ * zoomSpeed_;
-    if (multiplier_ < 1 && multiplier_ > 0) return -zoomSpeed_ / multiplier_;
+    if (multiplier_ > 1) return multiplier_ * kZoomSpeed;
+    if (multiplier_ < 1 && multiplier_ > 0) return -kZoomSpeed / multiplier_;
     return 0;
 }
 
@@ -64,7 +64,7 @@ void PinchRecognizer::Recognize(float) {
         if (multiplier_ != 1) Change();
         return;
     }
-    if (std::abs(distance - start_) > movementThreshold_) {
+    if (std::abs(distance - start_) > kMovementThreshold) {
         multiplier_ = start_ > 0 ? distance / start_ : 1;
         TryBegin();
     }

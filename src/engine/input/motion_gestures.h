@@ -12,7 +12,6 @@ public:
     PanRecognizer() { SetMaximumTouches(2); }
 
     /// In pixels; 0 begins on any movement.
-    float MovementThreshold() const { return movementThreshold_; }
     void SetMovementThreshold(float pixels) { movementThreshold_ = pixels; }
 
 protected:
@@ -31,19 +30,14 @@ public:
     PinchRecognizer();
 
     /// In pixels of distance.
-    float MovementThreshold() const { return movementThreshold_; }
-    void SetMovementThreshold(float pixels) { movementThreshold_ = pixels; }
+    static constexpr float kMovementThreshold = 5;
 
     /// The factor by which the distance between the two touches changed in this step; on the step that began the
     /// gesture, since the touches came down.
     float ScaleMultiplier() const { return multiplier_; }
 
-    /// The distance now over the distance when the touches came down.
-    float Scale() const { return start_ > 0 ? distance_ / start_ : 1; }
-
-    /// Weighs `ZoomAmount`; 1 unless set.
-    float ZoomSpeed() const { return zoomSpeed_; }
-    void SetZoomSpeed(float speed) { zoomSpeed_ = speed; }
+    /// Weighs `ZoomAmount`: 1, as on touch devices.
+    static constexpr float kZoomSpeed = 1;
 
     /// The signed zoom of this step: m x z when the touches moved apart (m > 1), -z / m when together, 0 when
     /// neither, for the multiplier m and the zoom speed z.
@@ -54,8 +48,6 @@ protected:
     void Restart() override;
 
 private:
-    float movementThreshold_ = 5;
-    float zoomSpeed_ = 1;
     bool spanning_ = false;
     float start_ = 0;
     float distance_ = 0;

@@ -45,7 +45,7 @@ void TapRecognizer::Restart() {
 void TapRecognizer::Recognize(float seconds) {
     if (TrackedTouches().empty()) {
         idleSeconds_ += seconds;
-        if (taps_ > 0 && idleSeconds_ > maximumIntervalSeconds_) Fail();
+        if (taps_ > 0 && idleSeconds_ > kMaximumIntervalSeconds) Fail();
         return;
     }
     if (!pressing_) {
@@ -54,7 +54,7 @@ void TapRecognizer::Recognize(float seconds) {
         mostTouches_ = 0;
         starts_.clear();
         if (taps_ > 0 &&
-            (idleSeconds_ > maximumIntervalSeconds_ || glm::distance(FocusPoint(), firstTap_) > kSequenceDistance)) {
+            (idleSeconds_ > kMaximumIntervalSeconds || glm::distance(FocusPoint(), firstTap_) > kSequenceDistance)) {
             Fail();
             return;
         }
@@ -62,8 +62,8 @@ void TapRecognizer::Recognize(float seconds) {
         pressSeconds_ += seconds;
     }
     mostTouches_ = std::max(mostTouches_, static_cast<int>(TrackedTouches().size()));
-    if (!StayedNear(starts_, TrackedTouches(), movementTolerance_) || mostTouches_ > MaximumTouches() ||
-        pressSeconds_ > maximumPressSeconds_) {
+    if (!StayedNear(starts_, TrackedTouches(), kMovementTolerance) || mostTouches_ > MaximumTouches() ||
+        pressSeconds_ > kMaximumPressSeconds) {
         Fail();
         return;
     }
@@ -99,12 +99,12 @@ void LongPressRecognizer::Recognize(float seconds) {
     } else {
         heldSeconds_ += seconds;
     }
-    if (!StayedNear(starts_, TrackedTouches(), movementTolerance_) || TouchesDown() == 0 ||
+    if (!StayedNear(starts_, TrackedTouches(), kMovementTolerance) || TouchesDown() == 0 ||
         static_cast<int>(TrackedTouches().size()) > MaximumTouches()) {
         Fail();
         return;
     }
-    if (heldSeconds_ >= durationSeconds_ && TouchesDown() >= MinimumTouches()) TryBegin();
+    if (heldSeconds_ >= kDurationSeconds && TouchesDown() >= MinimumTouches()) TryBegin();
 }
 
 } // namespace Engine

@@ -17,22 +17,17 @@ public:
     /// Throws `ArgumentError` below 1.
     void SetRequiredTaps(int taps);
 
-    float MaximumPressSeconds() const { return maximumPressSeconds_; }
-    void SetMaximumPressSeconds(float seconds) { maximumPressSeconds_ = seconds; }
+    /// The longest press.
+    static constexpr float kMaximumPressSeconds = 0.4F;
 
     /// The longest pause between the lift of one press and the next press.
-    float MaximumIntervalSeconds() const { return maximumIntervalSeconds_; }
-    void SetMaximumIntervalSeconds(float seconds) { maximumIntervalSeconds_ = seconds; }
+    static constexpr float kMaximumIntervalSeconds = 0.3F;
 
     /// In pixels, how far a touch may move from where it began.
-    float MovementTolerance() const { return movementTolerance_; }
-    void SetMovementTolerance(float pixels) { movementTolerance_ = pixels; }
+    static constexpr float kMovementTolerance = 15;
 
     /// In pixels, how far a later press of a sequence may be from the first.
     static constexpr float kSequenceDistance = 40;
-
-    /// The presses of the sequence so far.
-    int TapCount() const { return taps_; }
 
 protected:
     void Recognize(float seconds) override;
@@ -41,9 +36,6 @@ protected:
 
 private:
     int requiredTaps_ = 1;
-    float maximumPressSeconds_ = 0.4F;
-    float maximumIntervalSeconds_ = 0.3F;
-    float movementTolerance_ = 15;
 
     int taps_ = 0;
     bool pressing_ = false;
@@ -54,25 +46,21 @@ private:
     std::vector<std::pair<int, Vector2>> starts_;
 };
 
-/// Recognises touches held still for a while. It begins once they have been held for `DurationSeconds` without
-/// straying farther than the tolerance, executes while they move, and ends when they lift; lifting or straying
+/// Recognises touches held still for a while. It begins once they have been held for `kDurationSeconds` without
+/// straying farther than `kMovementTolerance`, executes while they move, and ends when they lift; lifting or straying
 /// earlier fails it.
 class LongPressRecognizer : public GestureRecognizer {
 public:
-    float DurationSeconds() const { return durationSeconds_; }
-    void SetDurationSeconds(float seconds) { durationSeconds_ = seconds; }
+    static constexpr float kDurationSeconds = 0.5F;
 
-    float MovementTolerance() const { return movementTolerance_; }
-    void SetMovementTolerance(float pixels) { movementTolerance_ = pixels; }
+    /// In pixels, how far a touch may move from where it began.
+    static constexpr float kMovementTolerance = 15;
 
 protected:
     void Recognize(float seconds) override;
     void Restart() override;
 
 private:
-    float durationSeconds_ = 0.5F;
-    float movementTolerance_ = 15;
-
     bool holding_ = false;
     float heldSeconds_ = 0;
     std::vector<std::pair<int, Vector2>> starts_;

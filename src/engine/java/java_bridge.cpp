@@ -2,40 +2,31 @@
 
 #include "engine/java/download_helper.h"
 
-#include <mutex>
+#include <map>
 
 namespace Engine::Java {
 namespace {
 
-struct Registry {
-    std::mutex mutex;
-    std::map<std::string, std::shared_ptr<const ClassDefinition>, std::less<>> classes;
-};
+using Classes = std::map<std::string, std::shared_ptr<const ClassDefinition>, std::less<>>;
 
-Registry& TheRegistry() {
+/// The classes of the other side, made once and never changed, so any thread may read them.
+const Classes& TheClasses() {
     // Never destroyed: handles may outlive the statics of this file.
-    static Registry& registry = *[] {
-        auto* made = new Registry;
-        made->classes.emplace(std::string(DownloadHelper::kClassName),
-                              std::make_shared<const ClassDefinition>(DownloadHelper::Definition()));
+    static const Classes& classes = *[] {
+        auto* made = new Classes;
+        made->emplace(std::string(DownloadHelper::kClassName),
+                      std::make_shared<const ClassDefinition>(DownloadHelper::Definition()));
         return made;
     }();
-    return registry;
+    return classes;
 }
 
 } // namespace
 
-void RegisterClass(std::string name, ClassDefinition definition) {
-    Registry& registry = TheRegistry();
-    const std::lock_guard lock(registry.mutex);
-    registry.classes.insert_or_assign(std::move(name), std::make_shared<const ClassDefinition>(std::move(definition)));
-}
-
 JavaClass::JavaClass(std::string_view name) : name_(name) {
-    Registry& registry = TheRegistry();
-    const std::lock_guard lock(registry.mutex);
-    const auto found = registry.classes.find(name);
-    if (found == registry.classes.end()) throw JavaException("java.lang.ClassNotFoundException: {}", name);
+    const Classes& classes = TheClasses();
+    const auto found = classes.find(name);
+    if (found == classes.end()) throw JavaException("java.lang.ClassNotFoundException: {}", name);
     definition_ = found->second;
 }
 

@@ -91,14 +91,11 @@ Value ToValue(T&& value) {
     }
 }
 
-/// The static side of one class, as its implementation registers it.
+/// The static side of one class, as its implementation defines it.
 struct ClassDefinition {
     std::map<std::string, std::function<Value(Arguments)>, std::less<>> staticMethods;
     std::map<std::string, std::function<void(const Value&)>, std::less<>> staticFields;
 };
-
-/// Makes a class known by its full name; a second definition of one name replaces the first. Any thread.
-void RegisterClass(std::string name, ClassDefinition definition);
 
 class JavaObject;
 

@@ -40,10 +40,6 @@ void Camera::Describe(Description<Camera> camera) {
         .Field("overlays", &Camera::overlays_);
 }
 
-const std::vector<Camera*>& Camera::EnabledCameras() {
-    return enabledCameras;
-}
-
 Event<Ref<Camera>>& Camera::BeforeDraw() {
     static Event<Ref<Camera>> event;
     return event;

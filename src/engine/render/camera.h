@@ -39,9 +39,6 @@ class Camera : public SceneComponent {
 public:
     static void Describe(Description<Camera> camera);
 
-    /// The enabled cameras, in the order in which they were enabled.
-    static const std::vector<Camera*>& EnabledCameras();
-
     /// The base cameras in the order of drawing: by rising `order`, and by their order of enabling where it is equal.
     static std::vector<Camera*> BasesInDrawingOrder();
 

@@ -359,8 +359,4 @@ void Graphics::SetScreenOutput(bool on) {
     Renderer::Get().screenOutput = on;
 }
 
-bool Graphics::ScreenOutput() {
-    return Renderer::Get().screenOutput;
-}
-
 } // namespace Engine

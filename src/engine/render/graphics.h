@@ -78,7 +78,6 @@ public:
     /// With false, frames draw only into textures: cameras that show on the screen are left out, unless a post-render
     /// hook waits for their image, and so are the screen draws. On by default.
     static void SetScreenOutput(bool on);
-    static bool ScreenOutput();
 
     /// Makes sure that frames are drawn. Cameras and draws call it.
     static void Hook();

@@ -24,7 +24,6 @@ public:
 
     Kind GetKind() const { return kind_; }
     int Count() const { return count_; }
-    int Stride() const { return stride_; }
     std::span<const std::byte> Bytes() const { return bytes_; }
 
     /// Copies elements in from element `start` on. Throws `ArgumentError` when they are not of the stride's size or do

@@ -50,15 +50,7 @@ int Material::RenderQueue() const {
 }
 
 void Material::EnableKeyword(const std::string& keyword) {
-    if (!IsKeywordEnabled(keyword)) keywords_.push_back(keyword);
-}
-
-void Material::DisableKeyword(std::string_view keyword) {
-    std::erase(keywords_, keyword);
-}
-
-bool Material::IsKeywordEnabled(std::string_view keyword) const {
-    return std::find(keywords_.begin(), keywords_.end(), keyword) != keywords_.end();
+    if (std::find(keywords_.begin(), keywords_.end(), keyword) == keywords_.end()) keywords_.push_back(keyword);
 }
 
 } // namespace Engine

@@ -60,8 +60,6 @@ public:
     /// The shader variants that the material asks for, by name, in the order they were enabled; a name is there once.
     const std::vector<std::string>& ShaderKeywords() const { return keywords_; }
     void EnableKeyword(const std::string& keyword);
-    void DisableKeyword(std::string_view keyword);
-    bool IsKeywordEnabled(std::string_view keyword) const;
     Ref<Texture> GetTexture(std::string_view name) const { return properties_.GetTexture(name); }
 
 private:

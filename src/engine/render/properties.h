@@ -14,8 +14,7 @@ class GraphicsBuffer;
 class Texture;
 
 /// A value that a shader property can hold. Colours are kept as vectors.
-using PropertyValue = std::variant<float, Vector4, Matrix4, Ref<Texture>, Ref<GraphicsBuffer>, std::vector<float>,
-                                   std::vector<Vector4>, std::vector<Matrix4>>;
+using PropertyValue = std::variant<float, Vector4, Ref<Texture>, Ref<GraphicsBuffer>, std::vector<Vector4>>;
 
 /// Named shader values, by property number (`Shader::PropertyNumber`) or by name. Main thread only.
 class PropertySheet {
@@ -24,12 +23,9 @@ public:
     void SetInt(std::string_view name, int value) { Set(name, static_cast<float>(value)); }
     void SetVector(std::string_view name, Vector4 value) { Set(name, value); }
     void SetColor(std::string_view name, Color value) { Set(name, value.ToVector()); }
-    void SetMatrix(std::string_view name, const Matrix4& value) { Set(name, value); }
     void SetTexture(std::string_view name, Ref<Texture> texture) { Set(name, std::move(texture)); }
     void SetBuffer(std::string_view name, Ref<GraphicsBuffer> buffer) { Set(name, std::move(buffer)); }
-    void SetFloatArray(std::string_view name, std::vector<float> values) { Set(name, std::move(values)); }
     void SetVectorArray(std::string_view name, std::vector<Vector4> values) { Set(name, std::move(values)); }
-    void SetMatrixArray(std::string_view name, std::vector<Matrix4> values) { Set(name, std::move(values)); }
 
     void Set(int id, PropertyValue value);
     void Set(std::string_view name, PropertyValue value);

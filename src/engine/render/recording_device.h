@@ -40,7 +40,6 @@ public:
 
     const DeviceInfo& Info() const override { return info_; }
     Vector2Int ScreenSize() const override { return screenSize_; }
-    void SetScreenSize(Vector2Int size) { screenSize_ = size; }
     bool SupportsFormat(RenderTextureFormat format) const override;
 
     void BeginFrame() override;

@@ -27,14 +27,9 @@ ShaderMap& Registry() {
     return shaders;
 }
 
-struct PropertyNames {
-    std::unordered_map<std::string, int> ids;
-    std::vector<std::unique_ptr<std::string>> names;
-};
-
-PropertyNames& Properties() {
-    static PropertyNames properties;
-    return properties;
+std::unordered_map<std::string, int>& PropertyNumbers() {
+    static std::unordered_map<std::string, int> numbers;
+    return numbers;
 }
 
 } // namespace
@@ -59,14 +54,9 @@ Ref<Shader> Shader::Find(std::string_view name) {
 }
 
 int Shader::PropertyNumber(std::string_view name) {
-    PropertyNames& properties = Properties();
-    const auto [at, added] = properties.ids.try_emplace(std::string(name), static_cast<int>(properties.names.size()));
-    if (added) properties.names.push_back(std::make_unique<std::string>(name));
-    return at->second;
-}
-
-const std::string& Shader::PropertyName(int id) {
-    return *At(Properties().names, id);
+    std::unordered_map<std::string, int>& numbers = PropertyNumbers();
+    const int next = static_cast<int>(numbers.size());
+    return numbers.try_emplace(std::string(name), next).first->second;
 }
 
 const ShaderPass& Shader::Pass(int index) const {

@@ -61,7 +61,6 @@ public:
 
     /// The number of a property name, the same for the whole process.
     static int PropertyNumber(std::string_view name);
-    static const std::string& PropertyName(int id);
 
     Shader(std::string name, std::vector<ShaderPass> passes, int renderQueue, PropertySheet defaults = {});
 

@@ -31,10 +31,6 @@ void DelayedCalls::Cancel(const Object& owner, const Action& action) {
     }
 }
 
-bool DelayedCalls::IsPending(const Object& owner, const Action& action) {
-    return std::any_of(calls.begin(), calls.end(), [&](const Call& call) { return call.Matches(owner, action); });
-}
-
 void DelayedCalls::CancelAll() {
     calls.clear();
 }
@@ -50,12 +46,6 @@ void DelayedCalls::Advance() {
         RunLogged(due.action);
     }
     std::erase_if(calls, [](const Call& call) { return !call.owner; });
-}
-
-void DestroyAfter(const Ref<Object>& object, float seconds) {
-    if (seconds <= 0) return Destroy(object);
-    const Action destroy = [object] { Destroy(object); };
-    DelayedCalls::Add(object, destroy, seconds);
 }
 
 } // namespace Engine

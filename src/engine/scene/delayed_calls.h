@@ -11,15 +11,11 @@ void Add(Ref<Object> owner, Action action, float seconds);
 
 /// The empty action stands for all of the owner's.
 void Cancel(const Object& owner, const Action& action);
-bool IsPending(const Object& owner, const Action& action);
 void CancelAll();
 
 /// Makes the calls that are due. The frame loop calls it after the updates.
 void Advance();
 
 } // namespace DelayedCalls
-
-/// Destroys the object after so many scaled seconds.
-void DestroyAfter(const Ref<Object>& object, float seconds);
 
 } // namespace Engine

@@ -37,7 +37,6 @@ public:
     void Launch(Ref<SceneObject> target, const Ref<AimAtTarget>& aim = nullptr);
 
     const Ref<SceneObject>& Target() const { return target_; }
-    float Age() const { return age_; }
 
 protected:
     void OnUpdate() override;

@@ -43,13 +43,4 @@ private:
     std::vector<Ref<SceneObject>> roots_;
 };
 
-/// The first component of this type on an active object of any scene.
-template <class T>
-Found<T> FindComponent() {
-    for (const Ref<SceneObject>& object : Scene::ActiveObjects()) {
-        if (Found<T> match = object->GetComponent<T>()) return match;
-    }
-    return nullptr;
-}
-
 } // namespace Engine

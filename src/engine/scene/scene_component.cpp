@@ -54,10 +54,6 @@ void SceneComponent::CancelCalls(const Action& action) {
     DelayedCalls::Cancel(*this, action);
 }
 
-bool SceneComponent::IsCallPending(const Action& action) const {
-    return DelayedCalls::IsPending(*this, action);
-}
-
 void SceneComponent::TearDown() {
     Retire();
     if (owner_) std::erase(owner_->components_, this);

@@ -49,7 +49,6 @@ public:
 
     /// Cancels the pending calls of an equal action, or all of them.
     void CancelCalls(const Action& action = nullptr);
-    bool IsCallPending(const Action& action = nullptr) const;
 
 protected:
     /// Once, when the owner is first active, whether this component is enabled or not. `OnDestroy` runs only after it.

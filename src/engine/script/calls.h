@@ -26,27 +26,4 @@ R Call(const ScriptFunction& function, const A&... arguments) {
 /// The global function of that name, or an empty one: a missing function is logged.
 ScriptFunction FindFunction(lua_State* state, std::string_view name);
 
-/// A field of a script table, read with the checked conversion.
-template <class T>
-T GetField(const ScriptTable& table, std::string_view key) {
-    lua_State* state = table.Reference()->State();
-    if (!state) throw NullReferenceError("The script table has been released with its state.");
-    const StackGuard guard(state);
-    table.Push(state);
-    lua_pushlstring(state, key.data(), key.size());
-    lua_rawget(state, -2);
-    return Stack<Plain<T>>::Read(state, -1);
-}
-
-template <class T>
-void SetField(const ScriptTable& table, std::string_view key, const T& value) {
-    lua_State* state = table.Reference()->State();
-    if (!state) throw NullReferenceError("The script table has been released with its state.");
-    const StackGuard guard(state);
-    table.Push(state);
-    lua_pushlstring(state, key.data(), key.size());
-    Stack<Plain<T>>::Push(state, value);
-    lua_rawset(state, -3);
-}
-
 } // namespace Engine::Script

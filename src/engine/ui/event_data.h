@@ -12,13 +12,10 @@ class Camera;
 class EventSystem;
 class SceneObject;
 
-/// What an event hands its handlers. A handler may mark it used.
+/// What an event hands its handlers.
 class BaseEventData {
 public:
     virtual ~BaseEventData() = default;
-
-    bool used = false;
-    void Use() { used = true; }
 };
 
 /// One object under a screen point, as a raycaster found it.
@@ -31,8 +28,6 @@ struct RaycastResult {
     int sortingOrder = 0; ///< Of the canvas that draws it.
     Vector3 worldPosition{};
     Vector2 screenPosition{};
-
-    bool IsValid() const { return gameObject && module; }
 };
 
 enum class InputButton { Left, Right, Middle };

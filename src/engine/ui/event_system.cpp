@@ -93,21 +93,6 @@ void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<Rayc
     std::stable_sort(results.begin(), results.end(), InFront);
 }
 
-void EventSystem::SetSelectedGameObject(const Ref<SceneObject>& selected) {
-    if (selected == selected_) return;
-    BaseEventData data;
-    if (selected_) ExecuteEvents::Execute(selected_, data, EventKind::Deselect);
-    selected_ = selected;
-    if (selected_) ExecuteEvents::Execute(selected_, data, EventKind::Select);
-}
-
-bool EventSystem::IsPointerOverGameObject(int pointerId) const {
-    for (const auto& [id, data] : pointers_) {
-        if ((pointerId < 0 || id == pointerId) && data.pointerEnter) return true;
-    }
-    return false;
-}
-
 PointerEventData& EventSystem::DataFor(int pointerId) {
     PointerEventData& data = pointers_[pointerId];
     data.pointerId = pointerId;
@@ -132,7 +117,6 @@ void EventSystem::ProcessTouch(const Touch& touch) {
     data.position = touch.position;
     data.delta = touch.phase == TouchPhase::Began ? Vector2{} : touch.delta;
     data.button = InputButton::Left;
-    data.used = false;
     data.pointerCurrentRaycast = FirstHit(data);
     const Ref<SceneObject> over = data.pointerCurrentRaycast.gameObject;
 
@@ -221,7 +205,6 @@ void EventSystem::ProcessScroll() {
     data.position = Input::MousePosition();
     data.delta = {};
     data.scrollDelta = {0, notches};
-    data.used = false;
     data.pointerCurrentRaycast = FirstHit(data);
     ExecuteEvents::ExecuteHierarchy(data.pointerCurrentRaycast.gameObject, data, EventKind::Scroll);
 }

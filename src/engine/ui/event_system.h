@@ -32,13 +32,6 @@ public:
     /// camera's order (higher first), then the canvas's sorting order, the depth in it and the distance.
     void RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) const;
 
-    /// The selected object, which hears of select and deselect.
-    const Ref<SceneObject>& CurrentSelected() const { return selected_; }
-    void SetSelectedGameObject(const Ref<SceneObject>& selected);
-
-    /// Whether a pointer is over an object that a raycaster finds; -1 asks about any pointer.
-    bool IsPointerOverGameObject(int pointerId = -1) const;
-
     /// Runs one frame of pointer events; the frame loop calls it.
     void Process();
 
@@ -57,7 +50,6 @@ private:
     static void HandleEnterAndExit(PointerEventData& data, const Ref<SceneObject>& entered);
 
     std::map<int, PointerEventData> pointers_;
-    Ref<SceneObject> selected_;
 };
 
 } // namespace Engine

@@ -64,11 +64,6 @@ void Graphic::Rebuild() {
     verticesDirty_ = false;
     mesh_.Clear();
     OnPopulateMesh(mesh_);
-    const std::vector<Ref<SceneComponent>> components = Owner()->Components();
-    for (const Ref<SceneComponent>& component : components) {
-        auto* modifier = dynamic_cast<MeshModifier*>(component.Get());
-        if (modifier && component->Enabled()) modifier->ModifyMesh(mesh_);
-    }
 }
 
 void Graphic::OnPopulateMesh(VertexHelper& mesh) {

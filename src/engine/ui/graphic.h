@@ -11,16 +11,6 @@ namespace Engine {
 class Camera;
 class Canvas;
 
-/// What a component on the same object as an element implements to change the element's mesh after it is built: the
-/// toolkit's mesh-rebuild hook. It is called on every rebuild, in the order of the components.
-class MeshModifier {
-public:
-    virtual void ModifyMesh(VertexHelper& mesh) = 0;
-
-protected:
-    ~MeshModifier() = default;
-};
-
 /// The base of everything that an interface draws: an element with a colour, a material and a texture, whose mesh
 /// is built in its own rectangle's space when it has changed. The nearest canvas above it draws it, in the order of
 /// the hierarchy. Main thread only.
@@ -64,12 +54,11 @@ public:
 
     /// The mesh is built again before it is next drawn.
     void SetVerticesDirty() { verticesDirty_ = true; }
-    bool VerticesDirty() const { return verticesDirty_; }
 
     /// The layout around the element is worked out again before it is next drawn.
     void SetLayoutDirty();
 
-    /// Builds the mesh when it has changed: `OnPopulateMesh`, then every `MeshModifier` of the object.
+    /// Builds the mesh with `OnPopulateMesh` when it has changed.
     void Rebuild();
 
     /// The mesh of the last rebuild.

@@ -30,7 +30,6 @@ public:
 
     bool FillCenter() const { return fillCenter_; }
     void SetFillCenter(bool on);
-    FillMethod GetFillMethod() const { return fillMethod_; }
     void SetFillMethod(FillMethod method);
 
     /// The part shown of a filled image, from 0 to 1.
@@ -65,7 +64,7 @@ private:
     int fillOrigin_ = 0;
 };
 
-/// An element that shows a texture, or the part of it that `UvRect` names. A template names a picture of the content
+/// An element that shows a texture, or the part of it that `SetUvRect` names. A template names a picture of the content
 /// in place of a texture; the texture wins when both are set.
 class RawImage : public Graphic {
 public:
@@ -78,7 +77,6 @@ public:
     void SetPicture(Ref<Picture> picture);
 
     /// In texture coordinates, from the lower left.
-    Rect UvRect() const { return uvRect_; }
     void SetUvRect(Rect rect);
 
     Ref<Texture> MainTexture() const override;

@@ -29,11 +29,6 @@ bool Selectable::IsInteractable() const {
     return interactable_ && CanvasGroup::AllowsInteractionAt(*Owner());
 }
 
-void Selectable::SetTargetGraphic(Ref<Graphic> graphic) {
-    targetGraphic_ = std::move(graphic);
-    UpdateTransition();
-}
-
 Selectable::SelectionState Selectable::CurrentSelectionState() const {
     if (!IsInteractable()) return SelectionState::Disabled;
     if (pointerDown_) return SelectionState::Pressed;

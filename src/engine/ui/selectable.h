@@ -37,9 +37,6 @@ public:
     /// Whether it is interactable and no canvas group above it forbids it.
     bool IsInteractable() const;
 
-    const Ref<Graphic>& TargetGraphic() const { return targetGraphic_; }
-    void SetTargetGraphic(Ref<Graphic> graphic);
-
     ColorBlock colors;
 
     SelectionState CurrentSelectionState() const;

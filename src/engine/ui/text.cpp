@@ -75,18 +75,6 @@ void Text::SetAlignment(TextAnchor alignment) {
     Changed();
 }
 
-void Text::SetHorizontalOverflow(HorizontalWrapMode mode) {
-    if (mode == horizontalOverflow_) return;
-    horizontalOverflow_ = mode;
-    Changed();
-}
-
-void Text::SetVerticalOverflow(VerticalWrapMode mode) {
-    if (mode == verticalOverflow_) return;
-    verticalOverflow_ = mode;
-    Changed();
-}
-
 void Text::SetSupportRichText(bool on) {
     if (on == richText_) return;
     richText_ = on;

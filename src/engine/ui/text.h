@@ -32,10 +32,6 @@ public:
     void SetLineSpacing(float spacing);
     TextAnchor Alignment() const { return alignment_; }
     void SetAlignment(TextAnchor alignment);
-    HorizontalWrapMode HorizontalOverflow() const { return horizontalOverflow_; }
-    void SetHorizontalOverflow(HorizontalWrapMode mode);
-    VerticalWrapMode VerticalOverflow() const { return verticalOverflow_; }
-    void SetVerticalOverflow(VerticalWrapMode mode);
 
     /// Whether markup is read; it only tells derived texts whether to look for it.
     bool SupportRichText() const { return richText_; }

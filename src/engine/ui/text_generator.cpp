@@ -81,9 +81,7 @@ std::vector<TextGenerator::Line> TextGenerator::BreakLines(std::u32string_view t
 
 bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings& settings) {
     vertices_.clear();
-    characters_.clear();
     lines_.clear();
-    visibleCharacters_ = 0;
     if (!settings.font) return false;
     Font& font = *settings.font;
     const std::u32string characters = ToUtf32(text);
@@ -117,15 +115,11 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
         const float lineTop = blockTop - lineHeight * static_cast<float>(l);
         const float baseline = lineTop - std::round(metrics.ascender + (lineHeight - metrics.lineHeight) / 2);
         pen = {std::round(left + (extents.x - line.width) * alignment.x), baseline};
-        if (visible) {
-            lines_.push_back({line.start, lineHeight, lineTop});
-            visibleCharacters_ = line.end;
-        }
+        if (visible) lines_.push_back({line.start, lineHeight});
         for (int i = line.start; i < line.end; ++i) {
             const char32_t c = characters[static_cast<std::size_t>(i)];
             const Font::Glyph& glyph = font.GlyphOf(c, pixelSize);
             const float advance = c == U'\n' ? 0 : glyph.advance;
-            characters_.push_back({{pen.x, lineTop}, advance});
             if (!visible) {
                 AddQuad(vertices_, {}, {}, settings.color, blank);
             } else if (glyph.size.x > 0 && glyph.size.y > 0) {

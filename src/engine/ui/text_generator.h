@@ -29,16 +29,9 @@ struct TextGenerationSettings {
     bool richText = true;
 };
 
-/// Where a character was put, in pixels: the pen at the top of its line, and its advance.
-struct CharacterInfo {
-    Vector2 cursorPos{};
-    float charWidth = 0;
-};
-
 struct LineInfo {
     int startCharIdx = 0;
     float height = 0; ///< In pixels.
-    float topY = 0;
 };
 
 /// Lays out a text into four vertices for each character (each a code point of the UTF-8 text, line breaks and
@@ -53,12 +46,8 @@ public:
 
     const std::vector<UiVertex>& Vertices() const { return vertices_; }
     int VertexCount() const { return static_cast<int>(vertices_.size()); }
-    const std::vector<CharacterInfo>& Characters() const { return characters_; }
     const std::vector<LineInfo>& Lines() const { return lines_; }
     int LineCount() const { return static_cast<int>(lines_.size()); }
-
-    /// Characters on the lines that are shown.
-    int CharacterCountVisible() const { return visibleCharacters_; }
 
     /// The width of the widest line when nothing wraps, and the height of all lines at the width of the settings; in
     /// canvas units.
@@ -75,9 +64,7 @@ private:
     std::vector<Line> BreakLines(std::u32string_view text, Font& font, int pixelSize, float maxWidth) const;
 
     std::vector<UiVertex> vertices_;
-    std::vector<CharacterInfo> characters_;
     std::vector<LineInfo> lines_;
-    int visibleCharacters_ = 0;
 };
 
 } // namespace Engine

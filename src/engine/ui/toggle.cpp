@@ -96,26 +96,12 @@ void ToggleGroup::NotifyToggleOn(Toggle& toggle, bool notify) {
     }
 }
 
-bool ToggleGroup::AnyTogglesOn() const {
-    return !ActiveToggles().empty();
-}
-
 std::vector<Ref<Toggle>> ToggleGroup::ActiveToggles() const {
     std::vector<Ref<Toggle>> active;
     for (const Ref<Toggle>& toggle : toggles_) {
         if (toggle && toggle->isOn_) active.push_back(toggle);
     }
     return active;
-}
-
-void ToggleGroup::SetAllTogglesOff(bool notify) {
-    const std::vector<Ref<Toggle>> toggles = toggles_;
-    for (const Ref<Toggle>& toggle : toggles) {
-        if (!toggle || !toggle->isOn_) continue;
-        toggle->isOn_ = false;
-        toggle->ShowGraphic();
-        if (notify) toggle->onValueChanged(false);
-    }
 }
 
 } // namespace Engine

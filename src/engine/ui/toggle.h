@@ -56,14 +56,14 @@ public:
     /// Turns the others off.
     void NotifyToggleOn(Toggle& toggle, bool notify = true);
 
-    bool AnyTogglesOn() const;
-    std::vector<Ref<Toggle>> ActiveToggles() const;
-    void SetAllTogglesOff(bool notify = true);
-
     void RegisterToggle(Toggle& toggle);
     void UnregisterToggle(Toggle& toggle);
 
 private:
+    friend class Toggle;
+
+    std::vector<Ref<Toggle>> ActiveToggles() const;
+
     std::vector<Ref<Toggle>> toggles_;
 };
 

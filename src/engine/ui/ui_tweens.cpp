@@ -18,7 +18,7 @@ public:
 
 protected:
     void Begin() override { from_ = (*rect_).AnchoredPosition(); }
-    void Apply(float eased) override { (*rect_).SetAnchoredPosition(from_ + (to_ - from_) * eased); }
+    void Apply(float progress) override { (*rect_).SetAnchoredPosition(from_ + (to_ - from_) * progress); }
 
 private:
     Ref<RectTransform> rect_;
@@ -37,8 +37,8 @@ public:
 
 protected:
     void Begin() override { (*element_).SetText({}); }
-    void Apply(float eased) override {
-        const int shown = static_cast<int>(std::lround(std::clamp(eased, 0.0F, 1.0F) * static_cast<float>(length_)));
+    void Apply(float progress) override {
+        const int shown = static_cast<int>(std::lround(std::clamp(progress, 0.0F, 1.0F) * static_cast<float>(length_)));
         if (shown == shown_) return;
         shown_ = shown;
         // At the end the text stands as it was given, markup and all.

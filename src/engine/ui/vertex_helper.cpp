@@ -41,24 +41,11 @@ UiVertex VertexHelper::GetVertex(int index) const {
     return vertices_[static_cast<std::size_t>(index)];
 }
 
-void VertexHelper::SetVertex(int index, const UiVertex& vertex) {
-    CheckIndex(index);
-    vertices_[static_cast<std::size_t>(index)] = vertex;
-}
-
 std::vector<UiVertex> VertexHelper::GetUiVertexStream() const {
     std::vector<UiVertex> stream;
     stream.reserve(indices_.size());
     for (const std::uint32_t index : indices_) stream.push_back(vertices_[index]);
     return stream;
-}
-
-void VertexHelper::SetUiVertexStream(const std::vector<UiVertex>& stream) {
-    Clear();
-    vertices_ = stream;
-    for (std::size_t i = 0; i + 2 < stream.size(); i += 3) {
-        for (std::size_t k = 0; k < 3; ++k) indices_.push_back(static_cast<std::uint32_t>(i + k));
-    }
 }
 
 } // namespace Engine

@@ -30,7 +30,6 @@ public:
     void Clear();
 
     int CurrentVertCount() const { return static_cast<int>(vertices_.size()); }
-    int CurrentIndexCount() const { return static_cast<int>(indices_.size()); }
 
     void AddVert(const UiVertex& vertex) { vertices_.push_back(vertex); }
     void AddVert(Vector3 position, Color color, Vector2 uv0);
@@ -43,16 +42,12 @@ public:
 
     /// Throws `IndexError`.
     UiVertex GetVertex(int index) const;
-    void SetVertex(int index, const UiVertex& vertex);
 
     const std::vector<UiVertex>& Vertices() const { return vertices_; }
     const std::vector<std::uint32_t>& Indices() const { return indices_; }
 
     /// The triangles as a list of three vertices each.
     std::vector<UiVertex> GetUiVertexStream() const;
-
-    /// Replaces everything by the triangles of a stream of three vertices each.
-    void SetUiVertexStream(const std::vector<UiVertex>& stream);
 
 private:
     void CheckIndex(int index) const;

@@ -66,7 +66,7 @@ constexpr std::string_view kButton = R"({"name": "Button", "children": [{"name":
             {"name": "Spin", "speed": 2, "behaviours": [{"type": "Recorder", "tag": "Spin"}], "clip": {
                 "type": "AnimationClip", "loop": true, "curves": [
                     {"property": "position.y", "keys": [{"time": 0, "value": 0}, {"time": 1, "value": 4}]}]}}]},
-        {"name": "Tilt", "weight": 0.5, "states": [
+        {"name": "Tilt", "weight": 0, "states": [
             {"name": "Lean", "behaviours": [{"type": "Recorder", "tag": "Lean"}], "clip": {"type": "AnimationClip",
                 "curves": [{"path": "Icon", "property": "scale.x", "keys": [{"time": 0, "value": 5}]}]}}]}]}}]})";
 
@@ -74,11 +74,15 @@ class Animating : public testing::Test {
 protected:
     void SetUp() override {
         template_ = LoadTemplate(Json::Parse(kButton, "button"));
+        MakeButton();
+    }
+
+    /// A button of the template, whose tilt layer lies over the base layer by `tilt`.
+    void MakeButton(float tilt = 0) {
+        template_->GetComponent<Animator>()->Controller()->layers[1].weight = tilt;
         button_ = Instantiate(template_);
         animator_ = button_->GetComponent<Animator>();
         icon_ = button_->FindChild("Icon")->GetTransform();
-        // Only the base layer, unless a test lays the tilt over it.
-        animator_->SetLayerWeight(1, 0);
     }
 
     void TearDown() override { DestroyImmediate(template_); }
@@ -92,13 +96,7 @@ protected:
 };
 
 TEST_F(Animating, FindsStatesByTheHashOfLayerFullStopAndState) {
-    EXPECT_EQ(animator_->LayerCount(), 2);
     EXPECT_EQ(animator_->GetLayerName(1), "Tilt");
-    EXPECT_EQ(animator_->GetLayerIndex("Tilt"), 1);
-    EXPECT_EQ(animator_->GetLayerIndex("Nothing"), -1);
-    EXPECT_TRUE(animator_->HasState(0, Animator::StringToHash("Base.Pressed")));
-    EXPECT_TRUE(animator_->HasState(0, Animator::StringToHash("Pressed")));
-    EXPECT_FALSE(animator_->HasState(0, Animator::StringToHash("Tilt.Pressed")));
     EXPECT_EQ(Animator::StringToHash("Base.Pressed"), 1954061016) << "the hash never changes";
     EXPECT_THROW(animator_->GetLayerName(2), IndexError);
 
@@ -149,44 +147,6 @@ TEST_F(Animating, PlayTakesEffectAtTheNextStepLeavingTheOldStateBeforeEnteringTh
     EXPECT_EQ(animator_->GetBehaviours(Animator::StringToHash("Base.Pressed"), 0)[0].As<Recorder>()->updates, 8);
 }
 
-TEST_F(Animating, ACrossFadeEntersAtOnceBlendsAndLeavesTheOldStateWhenItIsOver) {
-    Testing::StepFrames(1, kStep);
-    Heard();
-    animator_->CrossFade("Pressed", 0.5F);
-    Testing::StepFrames(1, kStep);
-    EXPECT_EQ(Heard(), std::vector<std::string>{"enter Pressed Button/0 0"});
-    EXPECT_TRUE(animator_->IsInTransition(0));
-    EXPECT_TRUE(animator_->GetNextAnimatorStateInfo(0).IsName("Pressed"));
-
-    Testing::StepFrames(1, kStep);
-    // Half way through the fade: Normal gives 1, Pressed at a quarter gives 1.5.
-    EXPECT_FLOAT_EQ(icon_->LocalScale().x, 1.25F);
-    EXPECT_TRUE(Heard().empty());
-    Testing::StepFrames(1, kStep);
-    EXPECT_EQ(Heard(), std::vector<std::string>{"exit Normal Button/0 0.75"});
-    EXPECT_FALSE(animator_->IsInTransition(0));
-    EXPECT_FLOAT_EQ(icon_->LocalScale().x, 2);
-
-    // Fading to the state it plays changes nothing; a fade cut short leaves its old state at once.
-    animator_->CrossFade("Pressed", 1);
-    Testing::StepFrames(1, kStep);
-    EXPECT_TRUE(Heard().empty());
-    animator_->CrossFade("Spin", 1);
-    Testing::StepFrames(1, kStep);
-    animator_->CrossFade("Normal", 1);
-    Testing::StepFrames(1, kStep);
-    EXPECT_EQ(Heard(), (std::vector<std::string>{"enter Spin Button/0 0", "exit Pressed Button/0 1.25",
-                                                 "enter Normal Button/0 0"}));
-    EXPECT_TRUE(animator_->GetCurrentAnimatorStateInfo(0).IsName("Spin"));
-    EXPECT_FLOAT_EQ(animator_->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5F) << "Spin runs at twice the speed";
-
-    // Play in a fade leaves both states, the old one first.
-    animator_->Play("Pressed");
-    Testing::StepFrames(1, kStep);
-    EXPECT_EQ(Heard(), (std::vector<std::string>{"exit Spin Button/0 1", "exit Normal Button/0 0.25",
-                                                 "enter Pressed Button/0 0"}));
-}
-
 TEST_F(Animating, LoopsDriveFloatsAndLayersLayTheirValuesOverByWeight) {
     animator_->Play("Spin");
     Testing::StepFrames(1, kStep);
@@ -202,7 +162,10 @@ TEST_F(Animating, LoopsDriveFloatsAndLayersLayTheirValuesOverByWeight) {
     Testing::StepFrames(1, kStep);
     EXPECT_FLOAT_EQ(glow->glow, 1);
 
-    animator_->SetLayerWeight(1, 0.5F);
+    EXPECT_FLOAT_EQ(icon_->LocalScale().x, 2) << "Pressed at 0.5 s";
+
+    MakeButton(0.5F);
+    animator_->Play("Pressed", 0, 0.75F);
     Testing::StepFrames(1, kStep);
     // Pressed gives 2.5 at 0.75 s; the tilt layer asks for 5 at half weight.
     EXPECT_FLOAT_EQ(icon_->LocalScale().x, 3.75F);

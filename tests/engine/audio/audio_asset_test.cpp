@@ -4,6 +4,7 @@
 #include "engine/scene/template.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
+#include "support/wave_file.h"
 #include "tools/pack/bundles/bundle_writer.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ class SoundFolder : public testing::Test {
 protected:
     void SetUp() override {
         const std::vector<float> samples = {0, 0.5F, 1, 0.5F, 0, -0.5F, -1, -0.5F};
-        const Bytes wav = EncodeWav(SoundFromFloats(samples, 1, 8000));
+        const Bytes wav = Testing::WaveFile16(1, 8000, SoundFromFloats(samples, 1, 8000).samples);
         folder_.Write("Resources/Sounds/beep.wav", AsText(wav));
         folder_.Write("Resources/Sounds/broken.wav", "RIFF....WAVEnothing");
         folder_.Write("Resources/Speaker.json",

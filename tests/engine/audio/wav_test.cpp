@@ -1,5 +1,6 @@
 #include "engine/audio/wav.h"
 #include "engine/audio/audio_clip.h"
+#include "support/wave_file.h"
 
 #include <gtest/gtest.h>
 
@@ -9,40 +10,7 @@ namespace {
 
 using namespace Engine;
 
-/// A WAVE file of the given format chunk fields and data bytes, with an extra chunk before the format.
-Bytes WaveFile(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits, const Bytes& data,
-               bool oddChunkFirst = true) {
-    Bytes bytes;
-    const auto text = [&](const char* id) { bytes.insert(bytes.end(), id, id + 4); };
-    const auto u16 = [&](std::uint32_t v) {
-        bytes.push_back(static_cast<std::uint8_t>(v));
-        bytes.push_back(static_cast<std::uint8_t>(v >> 8));
-    };
-    const auto u32 = [&](std::uint32_t v) {
-        u16(v & 0xFFFF);
-        u16(v >> 16);
-    };
-    text("RIFF");
-    u32(0);
-    text("WAVE");
-    if (oddChunkFirst) {
-        text("LIST");
-        u32(3);
-        bytes.insert(bytes.end(), {'a', 'b', 'c', 0});
-    }
-    text("fmt ");
-    u32(16);
-    u16(tag);
-    u16(channels);
-    u32(rate);
-    u32(rate * channels * bits / 8);
-    u16(channels * bits / 8);
-    u16(bits);
-    text("data");
-    u32(static_cast<std::uint32_t>(data.size()));
-    bytes.insert(bytes.end(), data.begin(), data.end());
-    return bytes;
-}
+using Testing::WaveFile;
 
 TEST(Wav, ReadsEightAndSixteenBitMonoAndStereoPastOtherChunks) {
     const SoundData mono8 = DecodeWav(WaveFile(1, 1, 8000, 8, {128, 255, 0, 192}), "mono8");
@@ -93,11 +61,10 @@ TEST(Wav, AGeneratedClipSurvivesTheFileUnchanged) {
     EXPECT_EQ(clip->Sound()->samples,
               (std::vector<std::int16_t>{0, 16384, -16384, 32767, -32767, 32767, -32767, 8192}));
 
-    const Ref<AudioClip> read = AudioClip::FromWav("tone.wav", EncodeWav(*clip->Sound()));
-    EXPECT_EQ(read->Name(), "tone.wav");
-    EXPECT_EQ(read->Channels(), 2);
-    EXPECT_EQ(read->Frequency(), 22050);
-    EXPECT_EQ(read->Sound()->samples, clip->Sound()->samples);
+    const SoundData read = DecodeWav(Testing::WaveFile16(2, 22050, clip->Sound()->samples), "tone.wav");
+    EXPECT_EQ(read.channels, 2);
+    EXPECT_EQ(read.frequency, 22050);
+    EXPECT_EQ(read.samples, clip->Sound()->samples);
 
     EXPECT_THROW(AudioClip::Create("odd", samples, 3, 22050), ArgumentError);
     EXPECT_THROW(AudioClip::Create("half", std::span(samples).first(3), 2, 22050), ArgumentError);

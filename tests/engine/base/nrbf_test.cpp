@@ -43,8 +43,6 @@ std::vector<std::optional<std::string>> ObservableTexts(const Node& list) {
 TEST(NrbfReader, ReadsTheFrameworkSettings) {
     const Node root = ReadFixture("TarnSetting");
     root.Expect("Tarn.TarnSetting");
-    EXPECT_THAT(root.LibraryName(), testing::StartsWith("Tarn.Core,"));
-    EXPECT_THAT(root.MemberNames(), ElementsAre("_luaSearchPaths", "luaEncrypt", "_luaConfigPath", "_luaThriftPath"));
     EXPECT_THAT(ObservableTexts(root["_luaSearchPaths"]),
                 ElementsAre("LuaProject/?.lua", "LuaProject/?/init.lua", "脚本/?.lua"));
     EXPECT_EQ(root["luaEncrypt"].EnumValue("Tarn.LuaEncrypt"), 1);
@@ -88,7 +86,7 @@ TEST(NrbfReader, ReadsNestedRecordsWithLargeNumbersAndEnumerations) {
     for (const auto& [key, value] : root["ChunkInfoDic"].DictionaryPairs()) {
         value.Expect("Tarn.Framework.Asset.SubPackageChunkInfo");
         chunks.push_back({*key.AsString(), *value["fileName"].AsString(), *value["md5"].AsString(),
-                          value["fileSize"].AsUnsigned(),
+                          static_cast<std::uint64_t>(value["fileSize"].AsInteger(0)),
                           value["compressMethod"].EnumValue("Tarn.Framework.Asset.BundleCompressMethod")});
     }
     EXPECT_THAT(
@@ -263,15 +261,13 @@ TEST(NrbfReader, ReadsEveryPrimitiveKindWithItsSignAndWidth) {
     EXPECT_EQ(root["f"].AsInteger(), -5);
     EXPECT_EQ(root["g"].AsInteger(), 4294967295);
     EXPECT_EQ(root["h"].AsInteger(), INT64_MIN);
-    EXPECT_THROW(root["h"].AsUnsigned(), FormatError);
-    EXPECT_EQ(root["i"].AsUnsigned(), UINT64_MAX);
     EXPECT_THROW(root["i"].AsInteger(), FormatError);
     EXPECT_EQ(root["j"].AsDouble(), 1.5);
     EXPECT_EQ(root["k"].AsDouble(), -0.25);
     EXPECT_EQ(root["l"].AsInteger(), 0x20AC);
     EXPECT_EQ(root["m"].AsInteger(), 10000000000);
-    EXPECT_EQ(root["n"].AsUnsigned(), 0x4000000000000000U);
-    EXPECT_EQ(root["o"].AsDecimal(), "12.50");
+    EXPECT_EQ(root["n"].AsInteger(), 0x4000000000000000);
+    EXPECT_THROW(root["o"].AsInteger(), FormatError) << "a decimal is no whole number";
 }
 
 TEST(NrbfReader, ReadsLibrariesAndArraysOfArraysInPlace) {
@@ -282,7 +278,6 @@ TEST(NrbfReader, ReadsLibrariesAndArraysOfArraysInPlace) {
     stream.Byte(15).Int(4).Int(1).Byte(8).Int(42).Byte(10).Byte(9).Int(4);
     const Node holder = Read(stream.End().Data(), "crafted")["m"];
     EXPECT_TRUE(holder.IsClass("Extra.Holder"));
-    EXPECT_EQ(holder.LibraryName(), "Extra, Version=1");
     const std::vector<Node> rows = holder["rows"].Elements();
     ASSERT_EQ(rows.size(), 3U);
     EXPECT_EQ(rows[0].Elements().at(0).AsInteger(), 42);

@@ -34,10 +34,6 @@ TEST(Preferences, KeepIntegersAndTextsAcrossReopening) {
     EXPECT_EQ(Preferences::GetString("replaced", "other kind"), "other kind");
     EXPECT_FALSE(Preferences::HasKey("gone"));
     EXPECT_EQ(Preferences::GetInt("gone", 42), 42);
-
-    Preferences::DeleteAll();
-    Preferences::Open(folder.Path());
-    EXPECT_FALSE(Preferences::HasKey("count"));
 }
 
 TEST(Preferences, CannotBeUsedBeforeTheyAreOpened) {

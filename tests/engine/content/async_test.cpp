@@ -63,16 +63,13 @@ TEST(AsyncLoads, AnAssetLoadMakesTheSameObjectsAsALoadAtOnce) {
     const Ref<Bundle> common = Bundle::Open(content.BundlePath("common"));
     const Ref<Bundle> ui = Bundle::Open(content.BundlePath("ui"));
     const Ref<AssetRequest> door = ui->LoadAssetAsync("Door", &TypeOf<SceneObject>());
-    const Ref<AssetRequest> all = common->LoadAllAsync();
     const Ref<AssetRequest> missing = ui->LoadAssetAsync("Window");
 
-    ASSERT_TRUE(Testing::StepUntil([&] { return door->IsDone() && all->IsDone() && missing->IsDone(); }));
+    ASSERT_TRUE(Testing::StepUntil([&] { return door->IsDone() && missing->IsDone(); }));
     const auto made = door->Asset().As<SceneObject>();
     ASSERT_TRUE(made);
     EXPECT_EQ(made, ui->LoadAsset("Door"));
     EXPECT_EQ(made->GetComponent<Tint>()->paint, common->LoadAsset("Red"));
-    ASSERT_EQ(all->AllAssets().size(), 2U);
-    EXPECT_EQ(all->AllAssets()[1], common->LoadAsset("Brick"));
     EXPECT_FALSE(missing->Asset());
 }
 

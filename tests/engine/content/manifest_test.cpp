@@ -62,9 +62,8 @@ TEST(BundleManifest, ANameLineWithoutAColonIsAFormatError) {
     EXPECT_THAT(BundleManifest::Parse("nothing here\n", "text")->Bundles(), IsEmpty());
 }
 
-TEST(BundleManifest, AllDependenciesAreEachBundleOnceNearestFirst) {
+TEST(BundleManifest, DirectDependenciesAreListedInTheirOrder) {
     const auto manifest = Make<BundleManifest>(Graph{{"a", {"b", "c"}}, {"b", {"d", "a"}}, {"c", {"d"}}, {"d", {}}});
-    EXPECT_THAT(manifest->AllDependencies("a"), ElementsAre("b", "c", "d"));
     EXPECT_THAT(manifest->DirectDependencies("b"), ElementsAre("d", "a"));
     EXPECT_THAT(manifest->DirectDependencies("unknown"), IsEmpty());
     EXPECT_THAT(manifest->BundleNames(), ElementsAre("a", "b", "c", "d"));

@@ -451,12 +451,8 @@ TEST_F(DesktopPixels, WindowEventsBecomeTouchesInPixelsFromTheLowerLeft) {
     EXPECT_THAT(listener->events, testing::ElementsAre("blur", "pause", "resume", "focus"));
     EXPECT_EQ(Input::TouchAt(0).phase, TouchPhase::Cancelled);
 
-    SDL_Event escape{SDL_KEYDOWN};
-    escape.key.keysym.sym = SDLK_ESCAPE;
-    Push(escape);
     Push(SDL_Event{SDL_QUIT});
     StepFrames();
-    EXPECT_TRUE(Input::WasKeyPressed(Key::Escape));
     EXPECT_EQ(Application::RequestedExitCode(), 0);
 }
 

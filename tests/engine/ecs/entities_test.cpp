@@ -173,7 +173,7 @@ TEST(Query, HandsTheBodyItsEntityAndItsIndexInTheFilteredQuery) {
     EXPECT_THAT(values, ElementsAre(Army{0}, Army{1}, Army{7}));
 }
 
-TEST(Query, LeavesOutTemplatesAndDisabledEntitiesUnlessAsked) {
+TEST(Query, LeavesOutTemplatesAndDisabledEntitiesUnlessItNamesThem) {
     World world;
     const Entity original = world.CreateEntity(Health{1}, Template{});
     world.CreateEntity(Health{2}, Disabled{});
@@ -181,11 +181,10 @@ TEST(Query, LeavesOutTemplatesAndDisabledEntitiesUnlessAsked) {
     world.SetComponent(copy, Health{3});
 
     EXPECT_THAT(Healths(world.CreateQuery(QueryDescription().All<Health>())), ElementsAre(3));
-    // The copy's archetype was made on the way to the template's.
-    EXPECT_THAT(Healths(world.CreateQuery(QueryDescription().All<Health>().IncludeTemplates())), ElementsAre(3, 1));
+    EXPECT_THAT(Healths(world.CreateQuery(QueryDescription().All<Health, Template>())), ElementsAre(1));
     EXPECT_THAT(Healths(world.CreateQuery(QueryDescription().All<Health, Disabled>())), ElementsAre(2));
-    EXPECT_THAT(Healths(world.CreateQuery(QueryDescription().All<Health>().IncludeTemplates().IncludeDisabled())),
-                ElementsAre(3, 1, 2));
+    EXPECT_THAT(Healths(world.CreateQuery(QueryDescription().All<Health>().Any<Template, Disabled>())),
+                ElementsAre(1, 2));
 }
 
 TEST(Query, CanBeWalkedAgainFromItsOwnBody) {
@@ -280,9 +279,11 @@ TEST(FrameMemory, GivesZeroedArraysAndMapsThatLastUntilTheNextFrame) {
     EXPECT_THROW(numbers[1000], IndexError);
 
     TempHashMap<int, int> counts = world.AllocateHashMap<int, int>(7);
-    for (int army = 0; army < 7; ++army) EXPECT_TRUE(counts.TryAdd(army * 16, army));
-    EXPECT_FALSE(counts.TryAdd(16, 5));
-    EXPECT_THROW(counts.TryAdd(200, 0), InvalidOperationError);
+    for (int army = 0; army < 7; ++army) counts.Set(army * 16, army);
+    counts.Set(16, 5);
+    EXPECT_EQ(counts.Count(), 7);
+    EXPECT_EQ(counts.At(16), 5);
+    EXPECT_THROW(counts.Set(200, 0), InvalidOperationError);
     EXPECT_EQ(counts.At(96), 6);
     EXPECT_EQ(counts.Find(5), nullptr);
     EXPECT_THROW(counts.At(5), MissingKeyError);
@@ -290,9 +291,9 @@ TEST(FrameMemory, GivesZeroedArraysAndMapsThatLastUntilTheNextFrame) {
     // A busy frame's blocks become one, which the next frames reuse.
     for (int i = 0; i < 40; ++i) world.AllocateArray<double>(10000);
     world.Update(0);
-    const std::byte* first = world.Temp().Allocate(1000000, 8);
+    const std::byte* first = world.AllocateArray<std::byte>(1000000).Data();
     world.Update(0);
-    EXPECT_EQ(world.Temp().Allocate(1000000, 8), first);
+    EXPECT_EQ(world.AllocateArray<std::byte>(1000000).Data(), first);
 }
 
 } // namespace

@@ -161,8 +161,8 @@ TEST_F(Gestures, DoubleTapWithinItsIntervalAndTheSingleTapThatWaitsForItToFail) 
     EXPECT_EQ(seen_[0].name, "twice");
     EXPECT_EQ(seen_[1].name, "single");
     EXPECT_EQ(seen_[1].state, State::Ended);
-    EXPECT_GE((seen_[1].frame - lifted) * kFrame, twice->MaximumIntervalSeconds());
-    EXPECT_LE((seen_[1].frame - lifted) * kFrame, twice->MaximumIntervalSeconds() + 2 * kFrame);
+    EXPECT_GE((seen_[1].frame - lifted) * kFrame, TapRecognizer::kMaximumIntervalSeconds);
+    EXPECT_LE((seen_[1].frame - lifted) * kFrame, TapRecognizer::kMaximumIntervalSeconds + 2 * kFrame);
 }
 
 TEST_F(Gestures, WithoutTheRequirementTheFirstTapShutsOutTheDoubleTap) {
@@ -284,7 +284,6 @@ TEST_F(Gestures, PinchFromTwoFingersAndFromTheWheel) {
     EXPECT_EQ(pinch->State(), State::Executing);
     EXPECT_FLOAT_EQ(pinch->ScaleMultiplier(), 0.5F);
     EXPECT_FLOAT_EQ(pinch->ZoomAmount(), -2);
-    EXPECT_FLOAT_EQ(pinch->Scale(), 0.6F);
     Frames();
     EXPECT_FLOAT_EQ(pinch->ZoomAmount(), 0);
     Up(1);

@@ -67,7 +67,7 @@ TEST(Input, ATapBetweenTwoFramesStillShowsItsBeginningAndItsEnd) {
                             std::pair(TouchPhase::Began, Vector2(9, 9)), std::pair(TouchPhase::Ended, Vector2(9, 9))));
 }
 
-TEST(Input, LeftMouseButtonIsATouchUnlessSwitchedOffAndButtonsReportOneFramePresses) {
+TEST(Input, LeftMouseButtonIsATouchAndButtonsReportOneFramePresses) {
     Post(Kind::MouseDown, {30, 40}, 0, 0);
     StepFrames();
     EXPECT_THAT(Phases(), ElementsAre(TouchPhase::Began));
@@ -86,11 +86,9 @@ TEST(Input, LeftMouseButtonIsATouchUnlessSwitchedOffAndButtonsReportOneFramePres
     EXPECT_TRUE(Input::WasButtonReleased(0));
     EXPECT_FALSE(Input::IsPointerHeld());
 
-    Input::SetMouseMakesTouches(false);
-    Post(Kind::MouseDown, {1, 1}, 0, 0);
     Post(Kind::MouseDown, {1, 1}, 0, 1);
     StepFrames();
-    EXPECT_TRUE(Input::Touches().empty());
+    EXPECT_TRUE(Input::Touches().empty()) << "only the left button touches";
     EXPECT_TRUE(Input::WasButtonPressed(1));
 }
 
@@ -132,18 +130,6 @@ TEST(Input, LosingThePointerCancelsEveryTouchAndPollerRunsFirst) {
     EXPECT_TRUE(Input::Touches().empty());
     EXPECT_EQ(polls, 3);
     Input::SetPoller(nullptr);
-}
-
-TEST(Input, EscapeKeyIsHeldAndPressedForOneFrame) {
-    Input::Post({Kind::KeyDown});
-    StepFrames();
-    EXPECT_TRUE(Input::WasKeyPressed(Key::Escape));
-    EXPECT_TRUE(Input::IsKeyHeld(Key::Escape));
-    Input::Post({Kind::KeyUp});
-    StepFrames();
-    EXPECT_TRUE(Input::WasKeyReleased(Key::Escape));
-    EXPECT_FALSE(Input::IsKeyHeld(Key::Escape));
-    EXPECT_FALSE(Input::WasKeyPressed(Key::Escape));
 }
 
 } // namespace

@@ -174,9 +174,11 @@ TEST(DelayedCall, HappensOnceUnlessCancelledOrItsOwnerIsGone) {
     host->CallLater([] { steps.emplace_back("lapsed"); }, 3);
     host->CallLater(cancelled, 1);
     host->CancelCalls(cancelled);
-    DestroyAfter(host, 2);
     StepFrames(1, 0.5F);
     EXPECT_THAT(steps, IsEmpty());
+    StepFrames(3, 0.5F);
+    EXPECT_THAT(steps, ElementsAre("due"));
+    Destroy(host);
     StepFrames(8, 0.5F);
     EXPECT_THAT(steps, ElementsAre("due"));
 }

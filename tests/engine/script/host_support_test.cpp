@@ -62,18 +62,12 @@ protected:
 };
 
 TEST_F(HostSupportTest, NativeCodeCallsScriptFunctions) {
-    Run("function Add(a, b) return a + b end function Fail() error('no') end t = { n = 1 }");
+    Run("function Add(a, b) return a + b end function Fail() error('no') end");
     EXPECT_EQ(Call<int>(FindFunction(L(), "Add"), 2, 3.5), 5);
     EXPECT_THROW(Call(FindFunction(L(), "Fail")), ScriptError);
     Testing::LogCapture log;
     EXPECT_FALSE(FindFunction(L(), "Missing"));
     EXPECT_THAT(log.Warnings(), testing::ElementsAre("Lua function Missing not exists"));
-    lua_getglobal(L(), "t");
-    const ScriptTable table(L(), -1);
-    lua_pop(L(), 1);
-    EXPECT_EQ(GetField<int>(table, "n"), 1);
-    SetField(table, "n", std::string("two"));
-    EXPECT_EQ(Eval("t.n"), "two");
     EXPECT_EQ(lua_gettop(L()), 0);
 }
 

@@ -191,7 +191,7 @@ TEST_F(Events, TogglesOfAGroupKeepOneOnAndReportEachChange) {
 
     group->allowSwitchOff = true;
     Click(AtCentre({300, 0}));
-    EXPECT_FALSE(group->AnyTogglesOn());
+    EXPECT_FALSE(toggles[2]->IsOn());
 }
 
 TEST_F(Events, ASliderFollowsThePressAndTheDrag) {

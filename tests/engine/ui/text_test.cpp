@@ -92,7 +92,6 @@ TEST_F(TextLayout, AlignmentPlacesTheBlockAndLineSpacingSpreadsTheLines) {
     TextGenerationSettings truncated = Settings({300, 30});
     generator.Populate("one\ntwo\nthree", truncated);
     EXPECT_EQ(generator.LineCount(), 1);
-    EXPECT_EQ(generator.CharacterCountVisible(), 4);
 }
 
 TEST_F(TextLayout, GlyphsAreDrawnAtTheCanvasPixelSize) {
@@ -104,38 +103,6 @@ TEST_F(TextLayout, GlyphsAreDrawnAtTheCanvasPixelSize) {
     const float big = generator.Vertices()[0].position.y - generator.Vertices()[3].position.y;
     EXPECT_NEAR(big, 2 * small, 1);
     EXPECT_GT(settings.font->GetTexture()->Width(), 1);
-}
-
-/// Moves every vertex right by ten units: the mesh-rebuild hook.
-class ShiftRight final : public SceneComponent, public MeshModifier {
-public:
-    void ModifyMesh(VertexHelper& mesh) override {
-        ++calls;
-        for (int i = 0; i < mesh.CurrentVertCount(); ++i) {
-            UiVertex vertex = mesh.GetVertex(i);
-            vertex.position.x += 10;
-            mesh.SetVertex(i, vertex);
-        }
-    }
-    int calls = 0;
-};
-
-TEST_F(TextLayout, AMeshModifierChangesTheVerticesOfEachRebuild) {
-    const Ref<Text> text = ChildWith<Text>(canvasObject, "Text", {}, {300, 50});
-    text->SetText("Hello");
-    Frame();
-    const float before = text->Mesh().GetVertex(0).position.x;
-    const Ref<ShiftRight> shift = text->Owner()->AddComponent<ShiftRight>();
-    text->SetVerticesDirty();
-    Frame();
-    EXPECT_FLOAT_EQ(text->Mesh().GetVertex(0).position.x, before + 10);
-    Frame();
-    EXPECT_EQ(shift->calls, 1) << "an unchanged text is not built again";
-    text->SetText("Hello!");
-    Frame();
-    EXPECT_EQ(shift->calls, 2);
-    EXPECT_EQ(text->Mesh().CurrentVertCount(), 4 * 6);
-    EXPECT_EQ(text->cachedTextGenerator().VertexCount(), 4 * 7);
 }
 
 TEST_F(TextLayout, ATextWhoseFontIsMissingSaysSoOnceAndDrawsNothing) {
