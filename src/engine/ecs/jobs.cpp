@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -14,6 +13,9 @@
 
 namespace Engine::Jobs {
 namespace {
+
+/// The size of a cache line, so that counters that different threads write do not share one.
+constexpr std::size_t kCacheLine = 64;
 
 /// Ranges per worker: a few, so that a thread that is late to start still finds work.
 constexpr int kRangesPerWorker = 4;
@@ -30,7 +32,8 @@ struct Loop {
     Detail::RangeBody body;
     int count;
     int ranges;
-    std::atomic<int> nextRange{0};
+    /// Apart from the fields above, which every thread reads for every range.
+    alignas(kCacheLine) std::atomic<int> nextRange{0};
     std::mutex errorMutex;
     std::exception_ptr error;
 
@@ -60,7 +63,10 @@ inline void CpuRelax() {
 }
 
 /// The threads beside the main one. Between loops a worker spins for a while, since loops come in quick runs within
-/// a frame, and then sleeps until the next loop.
+/// a frame, and then sleeps on the loop counter until the next loop; the main thread, waiting for the last range,
+/// likewise spins and then sleeps on the count of busy workers. Both sleep on the atomics themselves: on a busy
+/// machine, the broadcast of a condition variable can wait until the workers that the previous one woke have run,
+/// and a yield can hand the processor to another program for a whole time slice. A frame forks many loops.
 class Workers {
 public:
     ~Workers() { Stop(); }
@@ -69,41 +75,30 @@ public:
 
     void Resize(int count) {
         Stop();
-        stopping_ = false;
+        stopping_.store(false);
         for (int index = 1; index < count; ++index) threads_.emplace_back([this, index] { Work(index); });
     }
 
     void Run(Loop& loop) {
         current_.store(&loop);
         generation_.fetch_add(1);
-        if (sleeping_.load() > 0) {
-            // Taken once, so that a worker that is about to sleep either sees the loop or gets the call.
-            { const std::scoped_lock lock(mutex_); }
-            wake_.notify_all();
-        }
+        // Costs no call into the system unless a worker sleeps.
+        generation_.notify_all();
         loop.RunRanges();
         // The loop lives on the caller's stack. A worker that joins from now on finds no loop; one that joined
         // earlier is counted in `busy_`.
         current_.store(nullptr);
-        for (int spin = 0; busy_.load() != 0; ++spin) {
-            if (spin < kSpins) {
-                CpuRelax();
-            } else {
-                std::this_thread::yield();
-            }
-        }
+        WaitUntilIdle();
     }
 
 private:
-    /// How long a thread spins before it sleeps or yields, in pauses: some tens of microseconds.
+    /// How long a thread spins before it sleeps, in pauses: some tens of microseconds.
     static constexpr int kSpins = 2000;
 
     void Stop() {
-        {
-            const std::scoped_lock lock(mutex_);
-            stopping_ = true;
-        }
-        wake_.notify_all();
+        stopping_.store(true);
+        generation_.fetch_add(1);
+        generation_.notify_all();
         for (std::thread& thread : threads_) thread.join();
         threads_.clear();
     }
@@ -111,35 +106,46 @@ private:
     void Work(int index) {
         workerIndex = index;
         insideJob = true;
-        std::uint64_t seen = generation_.load();
+        std::uint32_t seen = generation_.load();
         while (WaitForLoop(seen)) {
             seen = generation_.load();
             busy_.fetch_add(1);
             if (Loop* loop = current_.load()) loop->RunRanges();
-            busy_.fetch_sub(1);
+            if (busy_.fetch_sub(1) == 1) busy_.notify_all();
         }
     }
 
-    /// False once the workers are to stop.
-    bool WaitForLoop(std::uint64_t seen) {
+    /// Returns once the loop counter has moved on from `seen`: false if the workers are to stop. The flag is read
+    /// first, since a thread that started after the call to stop has seen its step of the counter already.
+    bool WaitForLoop(std::uint32_t seen) const {
+        if (stopping_.load()) return false;
         for (int spin = 0; spin < kSpins; ++spin) {
-            if (generation_.load() != seen) return true;
+            if (generation_.load() != seen) return !stopping_.load();
             CpuRelax();
         }
-        std::unique_lock lock(mutex_);
-        sleeping_.fetch_add(1);
-        wake_.wait(lock, [&] { return stopping_ || generation_.load() != seen; });
-        sleeping_.fetch_sub(1);
-        return !stopping_;
+        generation_.wait(seen);
+        return !stopping_.load();
     }
 
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::atomic<Loop*> current_{nullptr};
-    std::atomic<std::uint64_t> generation_{0};
-    std::atomic<int> busy_{0};
-    std::atomic<int> sleeping_{0};
-    bool stopping_ = false; ///< Guarded by `mutex_`.
+    /// Returns once no worker is inside a loop. The last one to leave wakes the main thread if it sleeps.
+    void WaitUntilIdle() const {
+        for (int spin = 0;; ++spin) {
+            const int busy = busy_.load();
+            if (busy == 0) return;
+            if (spin < kSpins) {
+                CpuRelax();
+            } else {
+                busy_.wait(busy);
+            }
+        }
+    }
+
+    // Each on a cache line of its own: the main thread writes the first two once a loop while the workers spin on
+    // them, and the workers count themselves in and out on the third.
+    alignas(kCacheLine) std::atomic<Loop*> current_{nullptr};
+    alignas(kCacheLine) std::atomic<std::uint32_t> generation_{0};
+    alignas(kCacheLine) std::atomic<int> busy_{0};
+    std::atomic<bool> stopping_{false};
     std::vector<std::thread> threads_;
 };
 

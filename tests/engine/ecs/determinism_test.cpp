@@ -4,6 +4,10 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
+#include <chrono>
+#include <vector>
+
 namespace Engine {
 namespace {
 
@@ -192,6 +196,33 @@ TEST(Jobs, VisitsEveryIndexOnceAndThrowsWhatARangeThrew) {
                  IndexError);
     EXPECT_THROW(Jobs::SetWorkerCount(0), ArgumentError);
     EXPECT_THROW(Jobs::SetWorkerCount(65), ArgumentError);
+}
+
+/// Waits about `microseconds` without giving up the processor.
+void Busy(int microseconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(microseconds);
+    while (std::chrono::steady_clock::now() < until) {
+    }
+}
+
+// Workers stopped before they have started, then loops in quick runs, after pauses long enough for the workers to
+// fall asleep, with ranges that keep the main thread waiting for a slow worker, and with the number of workers
+// changing between them: every call returns and every loop covers its indexes, so no wake-up is lost.
+TEST(Jobs, LoopsAfterPausesAndSlowRangesAllEnd) {
+    // Workers that are stopped again before they have started.
+    for (int change = 0; change < 50; ++change) Jobs::SetWorkerCount(change % 2 == 0 ? 8 : 1);
+    constexpr int kCount = 256;
+    std::vector<std::atomic<int>> visits(kCount);
+    for (int loop = 0; loop < 600; ++loop) {
+        if (loop % 100 == 0) Jobs::SetWorkerCount(loop % 200 == 0 ? 8 : 3);
+        if (loop % 7 == 0) Busy(300);
+        Jobs::ParallelFor(kCount, 1, [&](int begin, int end) {
+            if (Jobs::WorkerIndex() != 0 && begin % 5 == 0) Busy(loop % 3 == 0 ? 200 : 5);
+            for (int i = begin; i < end; ++i) visits[static_cast<std::size_t>(i)].fetch_add(1);
+        });
+    }
+    for (const std::atomic<int>& count : visits) EXPECT_EQ(count.load(), 600);
+    Jobs::SetWorkerCount(1);
 }
 
 } // namespace
